@@ -1,8 +1,6 @@
 #pragma once
 // The typed key map both stores read from. The file store keeps one as its
 // cache, so every read is served from memory.
-#include <bit>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <variant>

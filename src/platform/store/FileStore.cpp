@@ -28,16 +28,8 @@ constexpr const char* kFileName = "settings.db";
 constexpr const char* kLogs[] = {"-wal", "-journal"};
 constexpr const char* kIndex = "-shm";
 
-enum class Type { Int, Float, String };
-
-const char* typeName(Type t) {
-  switch (t) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::String: return "string";
-  }
-  return "";
-}
+// The type column, in the order of SettingValue's alternatives.
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
 
 // Why a file could not be used. A damaged file is moved aside and replaced;
 // an unavailable one (permissions, locked, I/O error) is left alone.
@@ -85,11 +77,9 @@ class FileStore final : public CachedStore {
   // Checks the file and loads it into the cache; nullopt when it is usable.
   std::optional<OpenFailure> load();
 
-  void setInt(const std::string& key, int value) override { save(key, Type::Int, value); }
-  void setFloat(const std::string& key, float value) override { save(key, Type::Float, value); }
-  void setString(const std::string& key, const std::string& value) override {
-    save(key, Type::String, value);
-  }
+  void setInt(const std::string& key, int value) override { save(key, value); }
+  void setFloat(const std::string& key, float value) override { save(key, value); }
+  void setString(const std::string& key, const std::string& value) override { save(key, value); }
   void clear() override;
 
  private:
@@ -99,7 +89,7 @@ class FileStore final : public CachedStore {
   // Sets *fresh when the file holds no tables yet.
   std::optional<OpenFailure> checkSchema(bool* fresh) const;
   std::optional<OpenFailure> readRows();
-  void save(const std::string& key, Type type, SettingValue value);
+  void save(const std::string& key, SettingValue value);
 
   fs::path file_;
   sqlite3* db_;
@@ -242,28 +232,28 @@ std::optional<OpenFailure> FileStore::load() {
   return std::nullopt;
 }
 
-void FileStore::save(const std::string& key, Type type, SettingValue value) {
+void FileStore::save(const std::string& key, SettingValue value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert_, 2, typeName(type), -1, SQLITE_STATIC);
+  sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
   if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);
   if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, *f);
   if (auto* s = std::get_if<std::string>(&value))
     sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
   int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
   // The run goes on with the new value either way; only keeping it is at risk.
   if (rc != SQLITE_DONE)
     log::error("settings file {}: could not save \"{}\" ({}); the value is kept for this run only",
                file_.string(), key, sqlite3_errmsg(db_));
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
   values_.insert_or_assign(key, std::move(value));
 }
 
 void FileStore::clear() {
   int rc = sqlite3_step(wipe_);
-  sqlite3_reset(wipe_);
   if (rc != SQLITE_DONE)
     log::error("settings file {}: could not clear ({})", file_.string(), sqlite3_errmsg(db_));
+  sqlite3_reset(wipe_);
   values_.clear();
 }
 
