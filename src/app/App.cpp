@@ -1,0 +1,71 @@
+#include "app/App.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Plugin.h"
+#include "platform/store/SettingsStore.h"
+
+namespace at {
+
+App::App(const AppOptions& options, const std::filesystem::path& executable) : options_(options) {
+  std::filesystem::path dir =
+      options.contentDir ? std::filesystem::path(*options.contentDir) : ContentLibrary::locate(executable);
+  content_ = std::make_shared<ContentLibrary>(dir);
+  EngineOptions eo;
+  eo.seed = options.seed;
+  engine_ = std::make_unique<Engine>(eo);
+  engine_->setSceneSource(content_);
+  if (!content_->layers().empty()) engine_->setLayerNames(content_->layers());
+  // Headless runs keep settings in memory unless a folder is named; the
+  // window client always keeps them in the user's data folder.
+  if (options.dataDir)
+    engine_->setPrefs(openFileStore(*options.dataDir));
+  else if (!options.headless)
+    engine_->setPrefs(openFileStore(defaultDataDir()));
+  installPlugins(*engine_);
+}
+
+App::~App() = default;
+
+bool App::launch() {
+  int start = options_.scene.value_or(0);
+  return engine_->loadSceneNow(start);
+}
+
+void App::runFrames(long n) {
+  for (long i = 0; i < n; ++i) engine_->frame(kFrameStep);
+}
+
+void App::runSeconds(double s) { runFrames(static_cast<long>(std::llround(s / kFrameStep))); }
+
+int checkContent(const AppOptions& options, const std::filesystem::path& executable) {
+  try {
+    AppOptions o = options;
+    o.headless = true;
+    App app(o, executable);
+    auto problems = app.content().check();
+    for (auto& p : problems) std::fprintf(stderr, "content: %s\n", p.c_str());
+    std::printf("content check: %d scenes, %zu templates, %zu problems\n", app.content().sceneCount(),
+                app.content().templateNames().size(), problems.size());
+    return problems.empty() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "content: %s\n", e.what());
+    return 1;
+  }
+}
+
+int runHeadless(const AppOptions& options, const std::filesystem::path& executable) {
+  App app(options, executable);
+  if (!app.launch()) return 1;
+  if (options.frames)
+    app.runFrames(*options.frames);
+  else
+    app.runSeconds(options.seconds.value_or(10.0));
+  log::info("headless run ended at {:.3f} s of game time, frame {}", app.engine().time().time,
+            app.engine().time().frameCount);
+  return 0;
+}
+
+}  // namespace at

@@ -1,0 +1,106 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace at {
+
+namespace {
+template <typename T>
+bool parseNumber(const std::string& s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: armytransport [options]\n"
+         "  --headless            run without a window (fixed 1/60 s frames)\n"
+         "  --seconds S           run S seconds of game frames, then exit\n"
+         "  --frames N            run N frames, then exit\n"
+         "  --seed N              seed of the random numbers (default 1)\n"
+         "  --script FILE         run a scenario script (- reads standard input)\n"
+         "  --data-dir DIR        keep saved settings in DIR\n"
+         "  --content DIR         read scenes and templates from DIR\n"
+         "  --check-content       load every scene and template, report problems\n"
+         "  --scene N             start in scene N\n"
+         "  --window WxH          window size (default 1280x720)\n"
+         "  --fullscreen          start in fullscreen\n"
+         "  --offline             report the internet as unreachable\n"
+         "  --screenshot FILE     write a PNG after --seconds and exit\n"
+         "  --report-fps S        print frame-time statistics over S seconds and exit\n";
+}
+
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    auto number = [&](const char* name, auto& out) -> bool {
+      auto v = value(name);
+      if (!v) return false;
+      if (!parseNumber(*v, out)) {
+        error = std::string(name) + ": \"" + *v + "\" is not a valid number";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--check-content") {
+      o.checkContent = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!number("--seconds", s)) return std::nullopt;
+      o.seconds = s;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!number("--frames", n)) return std::nullopt;
+      o.frames = n;
+    } else if (a == "--seed") {
+      if (!number("--seed", o.seed)) return std::nullopt;
+    } else if (a == "--scene") {
+      int n = 0;
+      if (!number("--scene", n)) return std::nullopt;
+      o.scene = n;
+    } else if (a == "--report-fps") {
+      double s = 0;
+      if (!number("--report-fps", s)) return std::nullopt;
+      o.reportFps = s;
+    } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--screenshot") {
+      auto v = value(a.c_str());
+      if (!v) return std::nullopt;
+      if (a == "--script") o.script = *v;
+      if (a == "--data-dir") o.dataDir = *v;
+      if (a == "--content") o.contentDir = *v;
+      if (a == "--screenshot") o.screenshot = *v;
+    } else if (a == "--window") {
+      auto v = value("--window");
+      if (!v) return std::nullopt;
+      auto x = v->find('x');
+      if (x == std::string::npos || !parseNumber(v->substr(0, x), o.windowWidth) ||
+          !parseNumber(v->substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120) {
+        error = "--window: \"" + *v + "\" is not WIDTHxHEIGHT (at least 160x120)";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace at

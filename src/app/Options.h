@@ -1,0 +1,33 @@
+#pragma once
+// The command line of armytransport.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace at {
+
+struct AppOptions {
+  bool headless = false;
+  bool checkContent = false;
+  bool help = false;
+  std::optional<double> seconds;  // run this long, then exit
+  std::optional<long> frames;     // run this many frames, then exit
+  unsigned seed = 1;
+  std::optional<std::string> dataDir;  // file store there (default: the user's data folder; headless: memory)
+  std::optional<std::string> contentDir;
+  std::optional<std::string> script;  // scenario script ("-" = standard input)
+  std::optional<int> scene;           // start scene (development)
+  // Window client.
+  int windowWidth = 1280, windowHeight = 720;
+  bool fullscreen = false;
+  bool offline = false;
+  std::optional<std::string> screenshot;
+  std::optional<double> reportFps;
+  std::vector<std::string> extra;  // options for other parts of the program
+};
+
+// Parses argv; on a bad option returns nothing and sets `error`.
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error);
+std::string usage();
+
+}  // namespace at

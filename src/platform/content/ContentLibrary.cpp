@@ -1,0 +1,190 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/SceneBuilder.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace at {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json parseJsonText(const std::string& text, const std::string& label) {
+  try {
+    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line and column.
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string msg = e.what();
+    auto pos = msg.find("syntax error");
+    throw std::runtime_error(label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                             (pos == std::string::npos ? msg : msg.substr(pos)));
+  }
+}
+
+json parseJsonFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parseJsonText(ss.str(), file.string());
+}
+
+ContentLibrary::ContentLibrary(fs::path dir) : dir_(std::move(dir)) {
+  fs::path listFile = dir_ / "buildlist.json";
+  json list = parseJsonFile(listFile);
+  if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
+    throw std::runtime_error(listFile.string() + ": needs a \"scenes\" array");
+  for (size_t i = 0; i < list["scenes"].size(); ++i) {
+    const json& s = list["scenes"][i];
+    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+        !s["file"].is_string())
+      throw std::runtime_error(listFile.string() + ": scene " + std::to_string(i) + " needs a \"name\" and a \"file\"");
+    scenes_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+  }
+  if (list.contains("layers")) {
+    if (!list["layers"].is_array() || list["layers"].size() > 32)
+      throw std::runtime_error(listFile.string() + ": \"layers\" must be an array of at most 32 names");
+    for (auto& l : list["layers"]) layers_.push_back(l.is_string() ? l.get<std::string>() : std::string());
+  }
+}
+
+std::optional<int> ContentLibrary::indexOf(const std::string& name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::string ContentLibrary::nameOf(int index) const {
+  if (index < 0 || index >= sceneCount()) return {};
+  return scenes_[static_cast<size_t>(index)].name;
+}
+
+std::optional<BuiltObjects> ContentLibrary::buildScene(int index, std::string& error) {
+  if (index < 0 || index >= sceneCount()) {
+    error = "no scene " + std::to_string(index) + " in the build list";
+    return std::nullopt;
+  }
+  fs::path file = dir_ / scenes_[static_cast<size_t>(index)].file;
+  try {
+    json j = parseJsonFile(file);
+    SceneBuilder b(*this, file.string(), false);
+    return b.buildScene(j);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<BuiltObjects> ContentLibrary::buildTemplate(const TemplateAsset& t, std::string& error) {
+  try {
+    SceneBuilder b(*this, t.file.string(), true);
+    return b.buildTemplate(t.root);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<BuiltObjects> ContentLibrary::buildFromText(const std::string& text, const std::string& label,
+                                                          std::string& error, bool isTemplate) {
+  try {
+    json j = parseJsonText(text, label);
+    SceneBuilder b(*this, label, isTemplate);
+    return isTemplate ? b.buildTemplate(j) : b.buildScene(j);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<const TemplateAsset> ContentLibrary::loadTemplate(const std::string& name, std::string& error) {
+  std::lock_guard lock(mutex_);
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return it->second;
+  if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') {
+    error = "bad template name \"" + name + "\"";
+    return nullptr;
+  }
+  fs::path file = dir_ / "templates" / (name + ".json");
+  if (!fs::exists(file)) {
+    error = "no template named \"" + name + "\" (" + file.string() + ")";
+    return nullptr;
+  }
+  auto asset = std::make_shared<TemplateAsset>();
+  asset->name = name;
+  asset->file = file;
+  try {
+    asset->root = parseJsonFile(file);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  templates_[name] = asset;
+  return asset;
+}
+
+TemplateRef ContentLibrary::findTemplate(const std::string& name) {
+  std::string error;
+  auto asset = loadTemplate(name, error);
+  if (!asset) {
+    log::error("template: {}", error);
+    return {};
+  }
+  return TemplateRef{asset, name};
+}
+
+std::vector<std::string> ContentLibrary::templateNames() const {
+  std::vector<std::string> out;
+  fs::path root = dir_ / "templates";
+  if (!fs::exists(root)) return out;
+  for (auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    fs::path rel = fs::relative(e.path(), root);
+    rel.replace_extension();
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> ContentLibrary::check() {
+  std::vector<std::string> problems;
+  for (int i = 0; i < sceneCount(); ++i) {
+    std::string error;
+    if (!buildScene(i, error)) problems.push_back("scene " + std::to_string(i) + " (" + nameOf(i) + "): " + error);
+  }
+  for (const auto& name : templateNames()) {
+    std::string error;
+    auto asset = loadTemplate(name, error);
+    if (!asset) {
+      problems.push_back("template " + name + ": " + error);
+      continue;
+    }
+    if (!buildTemplate(*asset, error)) problems.push_back("template " + name + ": " + error);
+  }
+  return problems;
+}
+
+fs::path ContentLibrary::locate(const fs::path& executable) {
+  std::error_code ec;
+  fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
+  for (fs::path candidate : {exeDir / "content", exeDir / ".." / "content", exeDir / ".." / "share" / "armytransport" / "content",
+                             fs::path(AT_SOURCE_CONTENT_DIR)}) {
+    if (fs::exists(candidate / "buildlist.json", ec)) return fs::weakly_canonical(candidate, ec);
+  }
+  return fs::path(AT_SOURCE_CONTENT_DIR);
+}
+
+}  // namespace at

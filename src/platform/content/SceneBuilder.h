@@ -1,0 +1,69 @@
+#pragma once
+// Turns the JSON of a scene or template file into detached objects: first
+// every object and component, then every field, so that references may point
+// anywhere in the file. Any problem throws ContentError naming the file, the
+// object path and the field; nothing half-built escapes.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/SceneSource.h"
+#include "platform/reflect/TypeInfo.h"
+
+namespace at {
+
+class ContentLibrary;
+
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SceneBuilder {
+ public:
+  SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth = 0);
+
+  // A scene file: { "objects": [...] }.
+  BuiltObjects buildScene(const nlohmann::json& file);
+  // A template file: one object.
+  BuiltObjects buildTemplate(const nlohmann::json& root);
+
+ private:
+  // Where paths in a value are resolved.
+  struct Scope {
+    bool relative = false;          // template file: relative to `root`
+    GameObject* root = nullptr;     // template root, or instance root for "./"
+    GameObject* instance = nullptr; // for "./" paths in an instance's "set"
+  };
+  struct Deferred {
+    Component* component = nullptr;  // null: the object itself
+    GameObject* object = nullptr;
+    const FieldInfo* field = nullptr;
+    std::string fieldName;
+    nlohmann::json value;
+    Scope scope;
+  };
+
+  GameObject* buildObject(const nlohmann::json& j, GameObject* parent, const Scope& scope);
+  GameObject* buildInstance(const nlohmann::json& j, GameObject* parent, const Scope& scope);
+  void applyObjectFields(GameObject& obj, const nlohmann::json& j);
+  void addComponents(GameObject& obj, const nlohmann::json& list, const Scope& scope);
+  void addOverrides(GameObject& instance, const nlohmann::json& set, const Scope& scope);
+  void applyDeferred(const Deferred& d);
+  Value toValue(const nlohmann::json& j, const FieldType& type, const Scope& scope, const std::string& what);
+  Value eventValue(const nlohmann::json& j, const Scope& scope, const std::string& what);
+  GameObject* resolveObject(const std::string& path, const Scope& scope, const std::string& what);
+  Object* resolveReference(const std::string& path, const FieldType* type, const Scope& scope, const std::string& what);
+  [[noreturn]] void fail(const GameObject* obj, const std::string& what, const std::string& message) const;
+
+  ContentLibrary& library_;
+  std::string file_;
+  bool isTemplate_;
+  int depth_;
+  BuiltObjects out_;
+  std::vector<Deferred> deferred_;
+};
+
+}  // namespace at

@@ -1,0 +1,89 @@
+#pragma once
+// A behaviour attached to one GameObject, with an enabled flag and the
+// lifecycle hooks the engine calls in its fixed frame order.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Task.h"
+
+namespace at {
+
+class Collider;   // platform/physics
+struct Collision; // platform/physics
+class Value;
+
+using SequenceId = unsigned long;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  // Lifecycle hooks (see the frame order in the engine).
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onParticleCollision(GameObject&) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const { return owner_->transform(); }
+  const std::string& name() const { return owner_->name(); }
+  const std::string& tag() const { return owner_->tag(); }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+  bool started() const { return started_; }
+  // Destroy was asked for (the component goes at the end of the frame).
+  bool destroyed() const { return destroyRequested_; }
+
+  // "TypeName on /Path/To/Object".
+  std::string describe() const override;
+  // The registered type name, or "Component" for unregistered types.
+  std::string typeName() const;
+
+  template <typename T>
+  T* getComponent() const {
+    return owner_->getComponent<T>();
+  }
+
+  // Named calls of this component's registered operations, on game time.
+  void invoke(std::string_view op, double delay);
+  void invokeRepeating(std::string_view op, double delay, double interval);
+  void cancelInvoke(std::string_view op);
+  void cancelInvoke();
+  bool isInvoking(std::string_view op) const;
+  bool isInvoking() const;
+
+  // Timed sequences owned by this component.
+  SequenceId startSequence(Task task, std::string name = {});
+  void stopSequence(SequenceId id);
+  void stopSequence(std::string_view name);
+  void stopAllSequences();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // onEnable ran and was not yet matched by onDisable
+  bool destroyRequested_ = false;
+  size_t slot_ = 0;  // index in the engine's component table
+};
+
+}  // namespace at

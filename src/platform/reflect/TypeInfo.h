@@ -1,0 +1,120 @@
+#pragma once
+// The type registry: component types and plain records by name, with their
+// fields and operations. Scene loading, named calls, messages, the scenario
+// runner and the content check all go through it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/reflect/Value.h"
+
+namespace at {
+
+class Component;
+
+// A value that does not fit the field or argument it is given to.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, long long>> values;
+  std::optional<long long> parse(const std::string& s) const;  // by name or number
+  std::string nameOf(long long v) const;                       // number when unnamed
+};
+
+enum class FieldKind {
+  Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, Enum,
+  ObjectRef,     // a scene object
+  ComponentRef,  // a component of `refType` (or a derived type)
+  TemplateRef,   // a template that can be spawned
+  Event,         // a scene event (list of bound calls)
+  Record,        // a plain record of `refType`
+  List,          // of `element`
+};
+
+// Enum and referenced types are looked up through functions, on use, so
+// that registration order between files does not matter.
+struct FieldType {
+  FieldType() = default;
+  FieldType(FieldKind k) : kind(k) {}
+  FieldKind kind = FieldKind::Int;
+  const EnumInfo* (*enumFn)() = nullptr;
+  const TypeInfo* (*typeFn)() = nullptr;
+  std::shared_ptr<FieldType> element;
+
+  const EnumInfo* enumInfo() const { return enumFn ? enumFn() : nullptr; }
+  // The component type of a ComponentRef (nullptr: any component), or the
+  // record type of a Record.
+  const TypeInfo* refType() const { return typeFn ? typeFn() : nullptr; }
+  std::string describe() const;
+};
+
+// The object a field or operation works on: a component (or any Object), or
+// the raw address of a record.
+struct Target {
+  Object* object = nullptr;
+  void* raw = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldType type;
+  bool isStatic = false;
+  std::function<Value(Target)> get;
+  std::function<void(Target, const Value&)> set;  // throws ConversionError
+};
+
+struct OpInfo {
+  std::string name;
+  std::optional<FieldType> arg;  // no value: the operation takes no argument
+  bool returnsValue = false;
+  bool startsSequence = false;
+  std::function<Value(Target, const Value* arg)> call;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  std::function<std::unique_ptr<Component>()> factory;
+  std::function<bool(const Object*)> isInstance;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  // Record support: make a default record and reach its storage.
+  std::function<std::shared_ptr<void>()> makeRecord;
+
+  const FieldInfo* findField(std::string_view n) const;  // own first, then base
+  const OpInfo* findOp(std::string_view n) const;
+  bool isA(const TypeInfo& other) const;
+  // Base fields first, then own, without duplicates by name.
+  std::vector<const FieldInfo*> allFields() const;
+  std::vector<const OpInfo*> allOps() const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& global();
+  TypeInfo& add(const std::string& name, std::type_index cpp);
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index cpp) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byCpp_;
+};
+
+// Runs an operation found by name on a target. Throws ConversionError when the
+// argument does not fit; other exceptions come from the operation itself.
+Value callOp(const OpInfo& op, Target target, const Value* arg);
+
+}  // namespace at
