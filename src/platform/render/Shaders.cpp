@@ -1,0 +1,434 @@
+#include "platform/render/Shaders.h"
+
+namespace at::gfx::shaders {
+
+// Shared by every lit or fogged program.
+#define AT_FOG_GLSL                                                          \
+  "uniform vec4 uFog;\n" /* mode, start, end, density */                     \
+  "uniform vec3 uFogColor;\n"                                                \
+  "float fogFactor(float dist) {\n"                                          \
+  "  float f = 1.0;\n"                                                       \
+  "  if (uFog.x > 2.5) { float d = uFog.w * dist; f = exp(-d * d); }\n"      \
+  "  else if (uFog.x > 1.5) f = exp(-uFog.w * dist);\n"                      \
+  "  else if (uFog.x > 0.5) f = (uFog.z - dist) / max(uFog.z - uFog.y, 1e-4);\n" \
+  "  return clamp(f, 0.0, 1.0);\n"                                           \
+  "}\n"                                                                      \
+  "vec3 applyFog(vec3 col, float dist) { return mix(uFogColor, col, fogFactor(dist)); }\n"
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;  // offset.xy, scale.zw
+layout(location = 9) in vec4 iParams;       // texture layer, mud, rim power, emission
+layout(location = 10) in vec4 iEmission;    // rgb, unlit flag
+layout(location = 11) in vec4 iRim;         // rgb, outline width
+
+uniform mat4 uViewProj;
+uniform int uOutlinePass;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vUvTransform;
+flat out vec4 vParams;
+flat out vec4 vEmission;
+flat out vec4 vRim;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat3 m = mat3(model);
+  // Inverse transpose of a rotation-and-scale matrix, without an inverse.
+  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 n = normalize(m * (aNormal * invScale2));
+  vec4 world = model * vec4(aPos, 1.0);
+  if (uOutlinePass != 0) world.xyz += n * iRim.w;
+  vWorldPos = world.xyz;
+  vNormal = n;
+  vUv = aUv;
+  vColor = iColor;
+  vUvTransform = iUvTransform;
+  vParams = iParams;
+  vEmission = iEmission;
+  vRim = iRim;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vUvTransform;
+flat in vec4 vParams;
+flat in vec4 vEmission;
+flat in vec4 vRim;
+
+uniform mediump sampler2DArray uTextures;
+uniform float uMudLayer;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;  // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uOutlinePass;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz, range
+uniform vec4 uLightColor[8];  // rgb * intensity, cos of the outer cone (-2: point light)
+uniform vec4 uLightDir[8];    // xyz, cos of the inner cone
+)" AT_FOG_GLSL R"(
+out vec4 fragColor;
+
+void main() {
+  float dist = length(uCameraPos - vWorldPos);
+  if (uOutlinePass != 0) {
+    fragColor = vec4(applyFog(vColor.rgb, dist), 1.0);
+    return;
+  }
+  vec4 base = vColor;
+  if (vParams.x > 0.5) {
+    vec4 t = texture(uTextures, vec3(vUv * vUvTransform.zw + vUvTransform.xy, vParams.x));
+    if (t.a < 0.5) discard;
+    base.rgb *= t.rgb;
+  }
+  if (vParams.y > 0.0) {
+    vec4 m = texture(uTextures, vec3(vUv * 2.0, uMudLayer));
+    float amount = clamp(vParams.y * 1.6 - 0.6 + 0.6 * m.a, 0.0, 1.0);
+    base.rgb = mix(base.rgb, m.rgb, amount);
+  }
+  vec3 col;
+  if (vEmission.a > 0.5) {
+    col = base.rgb;
+  } else {
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 V = (uCameraPos - vWorldPos) / max(dist, 1e-4);
+    float ndl = max(dot(N, uSunDir), 0.0);
+    vec3 light = uAmbient + uSunColor * ndl;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 L = uLightPos[i].xyz - vWorldPos;
+      float d = length(L);
+      L /= max(d, 1e-4);
+      float att = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+      att *= att;
+      if (uLightColor[i].w > -1.5)
+        att *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-L, uLightDir[i].xyz));
+      light += uLightColor[i].rgb * att * max(dot(N, L), 0.0);
+    }
+    col = base.rgb * light;
+    if (vParams.z > 0.0) {
+      // Car paint: a rim of light at grazing angles and a sharp sun highlight.
+      float rim = pow(1.0 - max(dot(N, V), 0.0), vParams.z);
+      col += vRim.rgb * rim * 0.6;
+      vec3 H = normalize(uSunDir + V);
+      col += uSunColor * pow(max(dot(N, H), 0.0), 64.0) * 0.6 * step(0.0, dot(N, uSunDir));
+    }
+  }
+  col += vEmission.rgb * vParams.w;
+  fragColor = vec4(applyFog(col, dist), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform float uStars;
+uniform float uTime;
+out vec4 fragColor;
+
+float hash3(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  float y = dir.y;
+  vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.6))
+                      : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.4));
+  if (uSunSize > 0.0) {
+    float s = dot(dir, normalize(uSunDir));
+    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.85), s);
+    float glow = pow(max(s, 0.0), 64.0) * 0.35;
+    col += uSunColor * (disc + glow);
+  }
+  if (uStars > 0.0 && y > 0.0) {
+    vec3 cell = floor(dir * 220.0);
+    float h = hash3(cell);
+    if (h > 1.0 - 0.01 * uStars) {
+      float twinkle = 0.6 + 0.4 * sin(uTime * 3.0 + h * 400.0);
+      col += vec3(twinkle) * smoothstep(0.0, 0.15, y) * uStars;
+    }
+  }
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPos;    // xyz, strength
+layout(location = 2) in vec4 iShape;  // forward.xz, width, length
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vStrength;
+out vec3 vWorld;
+void main() {
+  vec2 f = iShape.xy;
+  f = dot(f, f) > 1e-8 ? normalize(f) : vec2(0.0, 1.0);
+  vec3 fwd = vec3(f.x, 0.0, f.y);
+  vec3 right = vec3(f.y, 0.0, -f.x);
+  vec3 world = iPos.xyz + right * aCorner.x * iShape.z * 0.5 + fwd * aCorner.y * iShape.w * 0.5;
+  world.y += 0.03;
+  vCorner = aCorner;
+  vStrength = iPos.w;
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec2 vCorner;
+in float vStrength;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+)" AT_FOG_GLSL R"(
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = vStrength * (1.0 - smoothstep(0.45, 1.0, r));
+  // Fog hides shadows with everything else.
+  fragColor = vec4(0.0, 0.0, 0.0, a * fogFactor(length(uCameraPos - vWorld)));
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPos;     // xyz, size
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iVel;     // velocity, stretch
+layout(location = 4) in vec4 iMisc;    // rotation, shape
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+uniform vec3 uCameraPos;
+out vec2 vCorner;
+flat out vec4 vColor;
+flat out float vShape;
+out float vDist;
+void main() {
+  vec3 centre = iPos.xyz;
+  float size = iPos.w;
+  vec3 world;
+  vec3 axis = iVel.xyz * iVel.w;
+  if (dot(axis, axis) > 1e-8) {
+    vec3 toCam = uCameraPos - centre;
+    vec3 side = cross(axis, toCam);
+    side = dot(side, side) > 1e-10 ? normalize(side) : uCamRight;
+    world = centre + side * (aCorner.x * size * 0.5) + axis * (aCorner.y * 0.5);
+  } else {
+    float c = cos(iMisc.x), s = sin(iMisc.x);
+    vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
+    world = centre + (uCamRight * r.x + uCamUp * r.y) * (size * 0.5);
+  }
+  vCorner = aCorner;
+  vColor = iColor;
+  vShape = iMisc.y;
+  vDist = length(uCameraPos - world);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+flat in vec4 vColor;
+flat in float vShape;
+in float vDist;
+)" AT_FOG_GLSL R"(
+out vec4 fragColor;
+void main() {
+  vec2 p = vCorner;
+  float r = length(p);
+  float a = 1.0;
+  vec3 col = vColor.rgb;
+  int shape = int(vShape + 0.5);
+  if (shape == 0) {            // soft dot
+    a = 1.0 - smoothstep(0.2, 1.0, r);
+  } else if (shape == 1) {     // smoke puff
+    a = (1.0 - smoothstep(0.0, 1.0, r)) * 0.8;
+  } else if (shape == 2) {     // spark: a bright core with a cross of rays
+    a = clamp(1.0 - r * 1.6, 0.0, 1.0) + max(0.0, 1.0 - abs(p.x) * 8.0) * (1.0 - abs(p.y)) +
+        max(0.0, 1.0 - abs(p.y) * 8.0) * (1.0 - abs(p.x));
+  } else if (shape == 3) {     // ring
+    a = 1.0 - smoothstep(0.0, 0.15, abs(r - 0.75));
+  } else if (shape == 4) {     // coin: a disc with a darker rim
+    a = 1.0 - smoothstep(0.85, 0.95, r);
+    col *= r < 0.65 ? 1.0 : 0.7;
+  } else if (shape == 5) {     // streak
+    a = (1.0 - abs(p.x)) * (1.0 - smoothstep(0.6, 1.0, abs(p.y)));
+  }
+  a = clamp(a, 0.0, 1.0) * vColor.a;
+  if (a < 0.005) discard;
+  fragColor = vec4(applyFog(col, vDist), a);
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec4 vColor;
+out float vDist;
+void main() {
+  vColor = aColor;
+  vDist = length(uCameraPos - aPos);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+in vec4 vColor;
+in float vDist;
+)" AT_FOG_GLSL R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(applyFog(vColor.rgb, vDist), vColor.a); }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBorderColor;
+layout(location = 5) in vec4 aShape;       // half width, half height, corner radius, kind
+layout(location = 6) in vec4 aMode;        // source, texture layer, border width, ring width
+layout(location = 7) in vec4 aFill;        // method, amount, start angle or origin, direction
+layout(location = 8) in vec2 aFillCentre;  // in -1..1 of the rect, y up
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+flat out vec4 vColor;
+flat out vec4 vBorderColor;
+flat out vec4 vShape;
+flat out vec4 vMode;
+flat out vec4 vFill;
+flat out vec2 vFillCentre;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vColor = aColor;
+  vBorderColor = aBorderColor;
+  vShape = aShape;
+  vMode = aMode;
+  vFill = aFill;
+  vFillCentre = aFillCentre;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vBorderColor;
+flat in vec4 vShape;
+flat in vec4 vMode;
+flat in vec4 vFill;
+flat in vec2 vFillCentre;
+uniform sampler2D uAtlas;
+uniform mediump sampler2DArray uTextures;
+uniform sampler2D uTarget;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+float wrapAngle(float a) { return a - 2.0 * PI * floor(a / (2.0 * PI)); }
+
+// Signed distance in pixels to the shape's edge, negative inside.
+float shapeDistance(vec2 p, vec2 h, float radius, int kind, float ringWidth) {
+  if (kind == 1) {
+    float r = min(radius, min(h.x, h.y));
+    vec2 q = abs(p) - h + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  }
+  if (kind == 2 || kind == 3) {
+    float k = length(p / h);
+    float d = (k - 1.0) * min(h.x, h.y);
+    return kind == 3 ? abs(d + ringWidth * 0.5) - ringWidth * 0.5 : d;
+  }
+  if (kind == 4) {  // triangle pointing up
+    vec2 n = p / h;  // -1..1, y down
+    float edge = max(abs(n.x) * 2.0 + n.y - 1.0, n.y);
+    return edge * min(h.x, h.y) * 0.5;
+  }
+  vec2 q = abs(p) - h;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+
+void main() {
+  vec4 col = vColor;
+  int source = int(vMode.x + 0.5);
+  if (source == 1) {
+    fragColor = vec4(col.rgb, col.a * texture(uAtlas, vUv).r);
+    if (fragColor.a < 0.004) discard;
+    return;
+  }
+  if (source == 2) col *= texture(uTextures, vec3(vUv, vMode.y));
+  else if (source == 3) col *= vec4(texture(uTarget, vUv).rgb, 1.0);
+
+  vec2 h = vShape.xy;
+  int kind = int(vShape.w + 0.5);
+  float d = shapeDistance(vLocal, h, vShape.z, kind, vMode.w);
+  float alpha = clamp(0.5 - d, 0.0, 1.0);
+  if (vMode.z > 0.0) col = mix(vBorderColor, col, clamp(0.5 - (d + vMode.z), 0.0, 1.0));
+
+  int method = int(vFill.x + 0.5);
+  if (method > 0) {
+    vec2 q = vec2(vLocal.x, -vLocal.y) / max(h, vec2(1e-4));  // -1..1, y up
+    float amount = vFill.y;
+    if (method == 1) {
+      float t = (q.x + 1.0) * 0.5;
+      if ((vFill.z > 0.5 ? 1.0 - t : t) > amount) discard;
+    } else if (method == 2) {
+      float t = (q.y + 1.0) * 0.5;
+      if ((vFill.z > 0.5 ? 1.0 - t : t) > amount) discard;
+    } else {
+      float sweep = method == 3 ? 0.5 * PI : (method == 4 ? PI : 2.0 * PI);
+      vec2 r = q - vFillCentre;
+      float a = atan(r.y, r.x);
+      float delta = wrapAngle(vFill.w > 0.0 ? vFill.z - a : a - vFill.z);
+      if (method != 5 && delta > sweep + 0.001) delta = 0.0;  // the far side of the centre
+      if (delta > amount * sweep || amount <= 0.0) discard;
+    }
+  }
+  fragColor = vec4(col.rgb, col.a * alpha);
+  if (fragColor.a < 0.004) discard;
+}
+)";
+
+}  // namespace at::gfx::shaders

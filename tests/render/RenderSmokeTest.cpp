@@ -1,0 +1,236 @@
+#include "GlFixture.h"
+
+#include "platform/render/Image.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
+#include <set>
+
+namespace at::gfx {
+namespace {
+
+using testing::GlTest;
+
+constexpr glm::ivec2 kSize{320, 240};
+
+glm::vec3 pixel(const Image& img, int x, int y) {
+  const std::uint8_t* p = img.at(x, y);
+  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+bool isRed(glm::vec3 c) { return c.x > 0.45f && c.x > 2.0f * c.y && c.x > 2.0f * c.z; }
+
+MeshInstance box(glm::vec3 pos, Color color, glm::vec3 scale = glm::vec3(1.0f)) {
+  MeshInstance m;
+  m.mesh = primitiveMesh(Primitive::Box);
+  m.world = glm::scale(glm::translate(glm::mat4(1.0f), pos), scale);
+  m.material.color = color;
+  return m;
+}
+
+// Camera 8 m behind the origin looking along +Z, slightly down.
+View frontView() {
+  View v;
+  v.camera.position = {0, 2, -8};
+  v.camera.rotation = glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0));
+  v.camera.fieldOfView = 50;
+  return v;
+}
+
+DrawList testScene() {
+  DrawList d;
+  d.views.push_back(frontView());
+  MeshInstance ground;
+  ground.mesh = primitiveMesh(Primitive::Plane);
+  ground.world = glm::scale(glm::mat4(1.0f), {60, 1, 60});
+  ground.material.texture = TextureKind::Grass;
+  ground.material.textureScale = {12, 12};
+  d.meshes.push_back(ground);
+  d.meshes.push_back(box({0, 1, 0}, {0.9f, 0.05f, 0.05f, 1}, {2, 2, 2}));
+  d.shadows.push_back({{0, 0, 0}, {0, 0, 1}, {3, 3}, 0.6f});
+  return d;
+}
+
+TEST_F(GlTest, TestSceneShowsSkyGroundAndTheRedBoxInTheMiddle) {
+  renderer().render(testScene(), kSize);
+  const Image img = renderer().capture();
+  ASSERT_EQ(img.width, kSize.x);
+  ASSERT_EQ(img.height, kSize.y);
+
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < img.height; y += 4)
+    for (int x = 0; x < img.width; x += 4) {
+      const std::uint8_t* p = img.at(x, y);
+      colours.insert(static_cast<std::uint32_t>(p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+  EXPECT_GT(colours.size(), 20u) << "the picture is nearly one flat colour";
+
+  // The box sits in the middle of the picture; its lit front face is red.
+  const glm::vec3 centre = pixel(img, kSize.x / 2, kSize.y / 2 + 10);
+  EXPECT_TRUE(isRed(centre)) << centre.x << " " << centre.y << " " << centre.z;
+  // Sky above (blue dominates), grass near the bottom (green dominates).
+  const glm::vec3 sky = pixel(img, kSize.x / 2, 5);
+  EXPECT_GT(sky.z, sky.x);
+  const glm::vec3 grass = pixel(img, 10, kSize.y - 5);
+  EXPECT_GT(grass.y, grass.x);
+  EXPECT_GT(grass.y, grass.z);
+  // Nothing red far to the sides.
+  EXPECT_FALSE(isRed(pixel(img, 10, kSize.y / 2)));
+  EXPECT_FALSE(isRed(pixel(img, kSize.x - 10, kSize.y / 2)));
+
+  if (const char* dir = std::getenv("AT_RENDER_TEST_OUTPUT")) {
+    std::string err;
+    EXPECT_TRUE(writePng(std::string(dir) + "/render_smoke.png", img, &err)) << err;
+  }
+}
+
+// The engine's axes: looking along +Z, +X is on the right of the screen and
+// +Y at the top. A mirrored projection would swap the boxes.
+TEST_F(GlTest, WorldAxesMatchTheEngine) {
+  DrawList d;
+  View v;
+  v.camera.position = {0, 0, -10};
+  v.camera.orthographic = true;
+  v.camera.orthographicSize = 4;
+  v.clear = ClearMode::SolidColor;
+  d.views.push_back(v);
+  d.meshes.push_back(box({3, 0, 0}, {1, 0, 0, 1}));    // right: red
+  d.meshes.push_back(box({0, 3, 0}, {0, 0, 1, 1}));    // top: blue
+  d.sun.direction = {0, 0, 1};                          // light the faces the camera sees
+  d.ambient = {0.3f, 0.3f, 0.3f, 1};
+  renderer().render(d, kSize);
+  const Image img = renderer().capture();
+  // Orthographic half height 4 over 120 px: 30 px per metre.
+  const glm::vec3 right = pixel(img, kSize.x / 2 + 90, kSize.y / 2);
+  const glm::vec3 left = pixel(img, kSize.x / 2 - 90, kSize.y / 2);
+  const glm::vec3 top = pixel(img, kSize.x / 2, kSize.y / 2 - 90);
+  EXPECT_TRUE(isRed(right)) << right.x << " " << right.y << " " << right.z;
+  EXPECT_FALSE(isRed(left));
+  EXPECT_GT(top.z, 0.5f);
+  EXPECT_LT(top.x, 0.2f);
+}
+
+// One-sided faces are culled from behind, so the winding must be right: a
+// plane facing up shows from above and vanishes from below.
+TEST_F(GlTest, PlanesShowOnlyTheirFront) {
+  struct Case {
+    const char* name;
+    float cameraY;
+    float pitchDeg;
+    bool doubleSided;
+    bool expectVisible;
+  };
+  const Case cases[] = {
+      {"from above", 5, 90, false, true},
+      {"from below", -5, -90, false, false},
+      {"from below, double sided", -5, -90, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList d;
+    View v;
+    v.camera.position = {0, c.cameraY, 0};
+    v.camera.rotation = glm::angleAxis(glm::radians(c.pitchDeg), glm::vec3(1, 0, 0));
+    v.clear = ClearMode::SolidColor;
+    d.views.push_back(v);
+    MeshInstance plane;
+    plane.mesh = primitiveMesh(Primitive::Plane);
+    plane.world = glm::scale(glm::mat4(1.0f), {4, 1, 4});
+    plane.material.color = {0, 1, 0, 1};
+    plane.material.unlit = true;
+    plane.material.doubleSided = c.doubleSided;
+    d.meshes.push_back(plane);
+    renderer().render(d, kSize);
+    const glm::vec3 mid = pixel(renderer().capture(), kSize.x / 2, kSize.y / 2);
+    EXPECT_EQ(mid.y > 0.9f, c.expectVisible) << mid.x << " " << mid.y << " " << mid.z;
+  }
+}
+
+TEST_F(GlTest, InterfaceQuadsFillsAndTextLandWhereTheySay) {
+  DrawList d;
+  View v;
+  v.clear = ClearMode::SolidColor;
+  v.clearColor = {0, 0, 0, 1};
+  d.views.push_back(v);
+  UiQuad panel;
+  panel.rect = {20, 20, 100, 60};
+  panel.color = {0, 0, 1, 1};
+  d.add(panel);
+  UiQuad bar;  // half-filled from the left
+  bar.rect = {20, 120, 200, 20};
+  bar.color = {1, 1, 0, 1};
+  bar.fill = FillMethod::Horizontal;
+  bar.fillAmount = 0.5f;
+  d.add(bar);
+  UiQuad dial;  // a quarter of a disc from the top, clockwise: the top-right quarter
+  dial.rect = {240, 20, 60, 60};
+  dial.color = {0, 1, 0, 1};
+  dial.shape = UiShape::Ellipse;
+  dial.fill = FillMethod::Radial360;
+  dial.fillOrigin = 2;
+  dial.fillAmount = 0.25f;
+  d.add(dial);
+  UiText label;
+  label.text = "Level 12";
+  label.box = {20, 170, 280, 50};
+  label.style.fontSize = 32;
+  label.style.hAlign = HAlign::Center;
+  label.style.vAlign = VAlign::Middle;
+  d.add(label);
+  renderer().render(d, kSize);
+  const Image img = renderer().capture();
+
+  EXPECT_GT(pixel(img, 70, 50).z, 0.9f);
+  EXPECT_LT(pixel(img, 130, 50).z, 0.1f);
+  EXPECT_GT(pixel(img, 60, 130).x, 0.9f);   // filled half
+  EXPECT_LT(pixel(img, 180, 130).x, 0.1f);  // empty half
+  EXPECT_GT(pixel(img, 280, 35).y, 0.9f);   // top right quarter of the dial
+  EXPECT_LT(pixel(img, 260, 35).y, 0.1f);   // top left stays empty
+  EXPECT_LT(pixel(img, 280, 65).y, 0.1f);   // bottom right stays empty
+
+  int lit = 0, outside = 0;
+  for (int y = 150; y < 240; ++y)
+    for (int x = 0; x < kSize.x; ++x) {
+      const bool white = pixel(img, x, y).x > 0.5f;
+      if (white && label.box.contains({static_cast<float>(x), static_cast<float>(y)})) ++lit;
+      else if (white) ++outside;
+    }
+  EXPECT_GT(lit, 150) << "the label drew no glyphs";
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlTest, RenderTargetViewShowsInAnInterfaceQuad) {
+  DrawList d;
+  View main;
+  main.clear = ClearMode::SolidColor;
+  main.cullingMask = 1u << 0;
+  d.views.push_back(main);
+  View minimap;
+  minimap.camera.position = {0, 0, -5};
+  minimap.clear = ClearMode::SolidColor;
+  minimap.clearColor = {0, 0, 1, 1};
+  minimap.cullingMask = 1u << 5;
+  minimap.target = 3;
+  minimap.targetSize = {64, 64};
+  d.views.push_back(minimap);
+  MeshInstance marker = box({0, 0, 0}, {1, 1, 0, 1}, {0.5f, 0.5f, 0.5f});
+  marker.material.unlit = true;
+  marker.layer = 5;  // only the minimap shows it
+  d.meshes.push_back(marker);
+  UiQuad map;
+  map.rect = {200, 100, 100, 100};
+  map.renderTarget = 3;
+  d.add(map);
+  renderer().render(d, kSize);
+  const Image img = renderer().capture();
+  const glm::vec3 centre = pixel(img, 250, 150), edge = pixel(img, 205, 105);
+  EXPECT_GT(centre.x, 0.9f);  // the yellow marker
+  EXPECT_GT(centre.y, 0.9f);
+  EXPECT_GT(edge.z, 0.9f);    // the minimap's blue background
+  EXPECT_LT(pixel(img, 100, 150).z, 0.1f);  // the main view is black and shows no marker
+  EXPECT_LT(pixel(img, 100, 150).x, 0.1f);
+}
+
+}  // namespace
+}  // namespace at::gfx
