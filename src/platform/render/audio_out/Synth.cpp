@@ -1,0 +1,549 @@
+#include "platform/render/audio_out/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace at::sound {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Rng {
+  std::uint32_t state;
+  explicit Rng(std::uint32_t seed) : state(seed ? seed : 1) {}
+  float next() {  // -1..1
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
+  float unit() { return 0.5f * (next() + 1.0f); }  // 0..1
+};
+
+// RBJ biquad filters.
+struct Biquad {
+  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
+  enum Kind { LowPass, HighPass, BandPass };
+  Biquad(Kind kind, double freq, double q, int sr) { set(kind, freq, q, sr); }
+  void set(Kind kind, double freq, double q, int sr) {
+    const double w = kTwoPi * std::clamp(freq, 10.0, 0.45 * sr) / sr;
+    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w), a0 = 1.0 + alpha;
+    switch (kind) {
+      case LowPass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
+      case HighPass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
+      case BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;
+    }
+    b0 /= a0, b1 /= a0, b2 /= a0;
+    a1 = -2 * c / a0;
+    a2 = (1 - alpha) / a0;
+  }
+  float operator()(float x) {
+    const double y = b0 * x + z1;
+    z1 = b1 * x - a1 * y + z2;
+    z2 = b2 * x - a2 * y;
+    return static_cast<float>(y);
+  }
+};
+
+using Buffer = std::vector<float>;
+
+Buffer makeBuffer(double seconds, int sr) {
+  return Buffer(static_cast<std::size_t>(std::max(1.0, std::round(seconds * sr))), 0.0f);
+}
+
+double saw(double phase) { return 2.0 * (phase - std::floor(phase + 0.5)); }
+double square(double phase) { return phase - std::floor(phase) < 0.5 ? 1.0 : -1.0; }
+double triangle(double phase) { return 1.0 - 4.0 * std::abs(phase - std::floor(phase + 0.5)); }
+
+// Attack / release envelope over a note of `dur` seconds.
+float envelope(double t, double dur, double attack, double release) {
+  if (t < 0 || t > dur) return 0.0f;
+  double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
+  double r = release > 0 ? std::min(1.0, (dur - t) / release) : 1.0;
+  return static_cast<float>(a * r);
+}
+
+void normalize(Buffer& b, float peak) {
+  float m = 0;
+  for (float s : b) m = std::max(m, std::abs(s));
+  if (m > 1e-9f)
+    for (float& s : b) s *= peak / m;
+}
+
+// Filtered noise that loops: N + fade samples, the tail faded into the head.
+Buffer noiseLoop(std::size_t n, std::size_t fade, std::uint32_t seed,
+                 const std::function<float(float)>& shape) {
+  Rng rng(seed);
+  Buffer x(n + fade);
+  for (float& s : x) s = shape(rng.next());
+  Buffer out(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(fade);
+    out[i] = x[i] * t + x[n + i] * (1.0f - t);
+  }
+  return out;
+}
+
+// Adds `src` into `dst` from `start`, wrapping past the end (for loops).
+void addWrapped(Buffer& dst, const Buffer& src, std::size_t start, float gain = 1.0f) {
+  for (std::size_t i = 0; i < src.size(); ++i) dst[(start + i) % dst.size()] += src[i] * gain;
+}
+
+// ---- instruments -------------------------------------------------------------
+
+double midiFreq(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+enum class Inst { Pad, Bass, Pluck, Brass, Bell, Kick, Snare, Hat };
+
+Buffer renderNote(Inst inst, double freq, double dur, float vel, int sr, std::uint32_t seed) {
+  const double tail = inst == Inst::Pad ? 0.4 : inst == Inst::Bell ? 0.6 : 0.1;
+  Buffer b = makeBuffer(dur + tail, sr);
+  Rng rng(seed);
+  double p1 = 0, p2 = 0.3, p3 = 0.6;
+  switch (inst) {
+    case Inst::Pad: {
+      Biquad lp(Biquad::LowPass, 1400, 0.7, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        p1 += freq / sr, p2 += freq * 1.004 / sr, p3 += freq * 0.996 / sr;
+        const float env = envelope(t, dur + tail, 0.25, 0.5);
+        b[i] = lp(static_cast<float>((saw(p1) + saw(p2) + saw(p3)) / 3.0)) * env * vel;
+      }
+      break;
+    }
+    case Inst::Bass: {
+      Biquad lp(Biquad::LowPass, 600, 0.9, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        p1 += freq / sr;
+        const float env = envelope(t, dur, 0.005, 0.05) * static_cast<float>(0.6 + 0.4 * std::exp(-t * 6));
+        b[i] = lp(static_cast<float>(0.6 * std::sin(kTwoPi * p1) + 0.5 * saw(p1))) * env * vel;
+      }
+      break;
+    }
+    case Inst::Pluck: {
+      Biquad lp(Biquad::LowPass, 2500, 0.7, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        p1 += freq / sr;
+        const float env = envelope(t, dur, 0.003, 0.04) * static_cast<float>(std::exp(-t * 9));
+        b[i] = lp(static_cast<float>(0.5 * square(p1) + 0.5 * triangle(p1 * 2))) * env * vel;
+      }
+      break;
+    }
+    case Inst::Brass: {
+      Biquad lp(Biquad::LowPass, 1800, 0.8, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double vib = 1.0 + 0.006 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t * 2);
+        p1 += freq * vib / sr;
+        const float env = envelope(t, dur, 0.04, 0.12);
+        b[i] = lp(static_cast<float>(saw(p1))) * env * vel;
+      }
+      break;
+    }
+    case Inst::Bell: {
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double s = std::sin(kTwoPi * freq * t) + 0.4 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t * 6) +
+                         0.2 * std::sin(kTwoPi * freq * 3.01 * t) * std::exp(-t * 10);
+        b[i] = static_cast<float>(s * std::exp(-t * 4)) * envelope(t, dur + tail, 0.002, 0.05) * vel;
+      }
+      break;
+    }
+    case Inst::Kick: {
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        p1 += (45.0 + 80.0 * std::exp(-t * 30)) / sr;
+        b[i] = static_cast<float>(std::sin(kTwoPi * p1) * std::exp(-t * 9)) * vel;
+      }
+      break;
+    }
+    case Inst::Snare: {
+      Biquad bp(Biquad::BandPass, 2200, 0.8, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double body = 0.4 * std::sin(kTwoPi * 185.0 * t) * std::exp(-t * 25);
+        b[i] = static_cast<float>(body + 1.2 * bp(rng.next()) * std::exp(-t * 18)) * vel;
+      }
+      break;
+    }
+    case Inst::Hat: {
+      Biquad hp(Biquad::HighPass, 7000, 0.7, sr);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        b[i] = hp(rng.next()) * static_cast<float>(std::exp(-t * 60)) * vel;
+      }
+      break;
+    }
+  }
+  return b;
+}
+
+struct Song {
+  double bpm;
+  int bars;
+  std::vector<std::array<int, 3>> chords;  // one per two bars: root-position triads (MIDI)
+  bool drums;
+  bool busyDrums;
+  int arpPerBeat;  // 0 none, 2 eighths, 4 sixteenths
+};
+
+Buffer renderSong(const Song& song, int sr, std::uint32_t seed) {
+  const double beat = 60.0 / song.bpm;
+  const int beats = song.bars * 4;
+  Buffer out(static_cast<std::size_t>(std::llround(beats * beat * sr)), 0.0f);
+  auto at = [&](double beatPos) { return static_cast<std::size_t>(std::llround(beatPos * beat * sr)); };
+  std::uint32_t s = seed;
+  for (int bar = 0; bar < song.bars; ++bar) {
+    const auto& chord = song.chords[static_cast<std::size_t>(bar / 2) % song.chords.size()];
+    const double b0 = bar * 4.0;
+    if (bar % 2 == 0)
+      for (int n : chord) addWrapped(out, renderNote(Inst::Pad, midiFreq(n), 8 * beat - 0.3, 0.16f, sr, ++s), at(b0));
+    // Bass: roots on the beat (on eighths when the song is busy).
+    const int bassSteps = song.busyDrums ? 8 : 2;
+    for (int k = 0; k < bassSteps; ++k) {
+      const double pos = b0 + k * (4.0 / bassSteps);
+      const int note = chord[0] - 12 + ((song.busyDrums && k % 4 == 3) ? 12 : 0);
+      addWrapped(out, renderNote(Inst::Bass, midiFreq(note), 4.0 / bassSteps * beat * 0.8, 0.45f, sr, ++s), at(pos));
+    }
+    if (song.arpPerBeat > 0) {
+      const int steps = 4 * song.arpPerBeat;
+      for (int k = 0; k < steps; ++k) {
+        const int note = chord[static_cast<std::size_t>(k % 3)] + 12 * (1 + (k / 3) % 2);
+        addWrapped(out, renderNote(Inst::Pluck, midiFreq(note), beat / song.arpPerBeat * 0.9, 0.16f, sr, ++s),
+                   at(b0 + k / static_cast<double>(song.arpPerBeat)));
+      }
+    }
+    if (song.drums) {
+      for (int k = 0; k < 4; ++k) {
+        if (k % 2 == 0 || song.busyDrums) addWrapped(out, renderNote(Inst::Kick, 0, 0.3, 0.7f, sr, ++s), at(b0 + k));
+        if (song.busyDrums && k % 2 == 1) addWrapped(out, renderNote(Inst::Snare, 0, 0.2, 0.35f, sr, ++s), at(b0 + k));
+        addWrapped(out, renderNote(Inst::Hat, 0, 0.05, 0.18f, sr, ++s), at(b0 + k + 0.5));
+        if (song.busyDrums) addWrapped(out, renderNote(Inst::Hat, 0, 0.05, 0.1f, sr, ++s), at(b0 + k));
+      }
+    }
+  }
+  normalize(out, 0.7f);
+  return out;
+}
+
+// ---- the clips ---------------------------------------------------------------
+
+// An engine loop of one second: a buzz of harmonics over the fundamental, a
+// firing pulse at half of it and a rumble of noise. Whole cycles per second
+// keep the loop seamless.
+Buffer engineLoop(int sr, int fundamental, float rumble, std::uint32_t seed) {
+  const std::size_t n = static_cast<std::size_t>(sr);
+  Biquad lp(Biquad::LowPass, 220, 0.8, sr);
+  Buffer noise = noiseLoop(n, n / 10, seed, [&](float x) { return lp(x); });
+  Buffer b(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / sr;
+    double s = 0;
+    for (int k = 1; k <= 10; ++k)
+      s += std::sin(kTwoPi * fundamental * k * t + 0.7 * k) / std::pow(k, 1.3);
+    const double pulse = 0.65 + 0.35 * std::sin(kTwoPi * (fundamental / 2) * t);
+    b[i] = static_cast<float>(s * pulse) * 0.5f + noise[i] * rumble;
+  }
+  normalize(b, 0.8f);
+  return b;
+}
+
+Buffer hornClip(int sr, double f1, double f2, double dur, double cutoff) {
+  Buffer b = makeBuffer(dur, sr);
+  Biquad lp(Biquad::LowPass, cutoff, 0.9, sr);
+  double p1 = 0, p2 = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / sr;
+    p1 += f1 / sr, p2 += f2 / sr;
+    b[i] = lp(static_cast<float>(saw(p1) + 0.8 * saw(p2))) * envelope(t, dur, 0.03, 0.1);
+  }
+  normalize(b, 0.8f);
+  return b;
+}
+
+Buffer synth(std::string_view name, int sr) {
+  Rng rng(0x5eed);
+  auto seconds = [&](double s) { return makeBuffer(s, sr); };
+  auto tOf = [&](std::size_t i) { return static_cast<double>(i) / sr; };
+
+  if (name == "engine") return engineLoop(sr, 40, 0.4f, 11);
+  if (name == "truck_engine") return engineLoop(sr, 28, 0.7f, 12);
+  if (name == "horn") return hornClip(sr, 415, 523, 0.6, 2600);
+  if (name == "truck_horn") return hornClip(sr, 185, 233, 1.2, 1500);
+  if (name == "ship_horn") return hornClip(sr, 98, 147, 2.5, 700);
+
+  if (name == "click" || name == "typing") {
+    const bool typing = name == "typing";
+    Buffer b = seconds(typing ? 0.04 : 0.035);
+    Biquad bp(Biquad::BandPass, typing ? 3200 : 1800, 1.2, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      b[i] = static_cast<float>(std::sin(kTwoPi * (typing ? 900 : 1800) * t) * std::exp(-t * 220)) +
+             bp(rng.next()) * static_cast<float>(std::exp(-t * (typing ? 300 : 400))) * 2.0f;
+    }
+    normalize(b, typing ? 0.5f : 0.7f);
+    return b;
+  }
+  if (name == "beep") {
+    Buffer b = seconds(0.15);
+    for (std::size_t i = 0; i < b.size(); ++i)
+      b[i] = static_cast<float>(std::sin(kTwoPi * 1000 * tOf(i))) * envelope(tOf(i), 0.15, 0.005, 0.03);
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "coin") {
+    Buffer b = seconds(0.3);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      const double f = t < 0.07 ? 988 : 1319;
+      b[i] = static_cast<float>(0.5 * square(f * t) * std::exp(-(t < 0.07 ? t : t - 0.07) * 12)) *
+             envelope(t, 0.3, 0.002, 0.05);
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "purchase") {
+    Buffer b = seconds(0.9);
+    Biquad hp(Biquad::HighPass, 3000, 0.7, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      b[i] = hp(rng.next()) * static_cast<float>(std::exp(-t * 40)) * 0.6f;
+    }
+    addWrapped(b, renderNote(Inst::Bell, 1318.5, 0.1, 0.6f, sr, 3), static_cast<std::size_t>(0.05 * sr));
+    addWrapped(b, renderNote(Inst::Bell, 1760.0, 0.1, 0.6f, sr, 4), static_cast<std::size_t>(0.14 * sr));
+    normalize(b, 0.75f);
+    return b;
+  }
+  if (name == "level_up") {
+    Buffer b = seconds(1.0);
+    const int notes[] = {72, 76, 79, 84};
+    for (int k = 0; k < 4; ++k)
+      addWrapped(b, renderNote(Inst::Bell, midiFreq(notes[k]), k == 3 ? 0.3 : 0.1, 0.5f, sr, 5 + k),
+                 static_cast<std::size_t>(k * 0.1 * sr));
+    normalize(b, 0.75f);
+    return b;
+  }
+  if (name == "victory") {
+    Buffer b = seconds(2.6);
+    const int run[] = {67, 72, 76};
+    for (int k = 0; k < 3; ++k)
+      addWrapped(b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, sr, 20 + k),
+                 static_cast<std::size_t>(k * 0.16 * sr));
+    for (int n : {72, 76, 79, 84})
+      addWrapped(b, renderNote(Inst::Brass, midiFreq(n), 1.4, 0.35f, sr, 30 + n), static_cast<std::size_t>(0.5 * sr));
+    normalize(b, 0.75f);
+    return b;
+  }
+  if (name == "game_over") {
+    Buffer b = seconds(2.4);
+    const int notes[] = {67, 66, 65, 64};
+    for (int k = 0; k < 4; ++k)
+      addWrapped(b, renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 1.0 : 0.32, 0.5f, sr, 40 + k),
+                 static_cast<std::size_t>(k * 0.38 * sr));
+    normalize(b, 0.75f);
+    return b;
+  }
+  if (name == "siren") {
+    // Two wails of one second; their phase comes back whole at the loop point.
+    Buffer b = seconds(2.0);
+    double phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      phase += (950.0 + 450.0 * std::sin(kTwoPi * t)) / sr;
+      b[i] = static_cast<float>(0.6 * std::sin(kTwoPi * phase) + 0.4 * triangle(phase));
+    }
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "alarm") {
+    Buffer b = seconds(1.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      const double local = std::fmod(t, 0.25);
+      const float gate = envelope(local, 0.125, 0.004, 0.01);
+      b[i] = static_cast<float>(std::sin(kTwoPi * 880 * t) + 0.3 * std::sin(kTwoPi * 2640 * t)) * gate;
+    }
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "bark") {
+    Buffer b = seconds(0.32);
+    Biquad bp(Biquad::BandPass, 1100, 1.5, sr);
+    Biquad lp(Biquad::LowPass, 1800, 1.2, sr);
+    double phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      phase += (560.0 - 700.0 * t) / sr;
+      const float env = envelope(t, 0.32, 0.008, 0.12) * static_cast<float>(std::exp(-t * 6));
+      b[i] = (lp(static_cast<float>(saw(phase))) + bp(rng.next()) * 1.5f) * env;
+    }
+    normalize(b, 0.8f);
+    return b;
+  }
+  if (name == "thunder") {
+    Buffer b = seconds(3.5);
+    Biquad lp(Biquad::LowPass, 260, 0.7, sr);
+    Biquad hp(Biquad::HighPass, 1500, 0.7, sr);
+    Biquad slow(Biquad::LowPass, 6, 0.7, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      const float rumble = lp(rng.next()) * (0.5f + 8.0f * std::abs(slow(rng.next())));
+      const float crack = hp(rng.next()) * static_cast<float>(std::exp(-t * 14));
+      b[i] = (rumble * 2.0f + crack * 0.8f) * static_cast<float>(std::exp(-t * 1.1)) * envelope(t, 3.5, 0.01, 0.5);
+    }
+    normalize(b, 0.85f);
+    return b;
+  }
+  if (name == "rain") {
+    const std::size_t n = static_cast<std::size_t>(4 * sr);
+    Biquad hp(Biquad::HighPass, 500, 0.7, sr);
+    Biquad lp(Biquad::LowPass, 5000, 0.7, sr);
+    Buffer b = noiseLoop(n, n / 8, 21, [&](float x) { return lp(hp(x)) * 0.35f; });
+    for (int k = 0; k < 4 * 70; ++k) {  // droplets
+      const double f = 2000 + 3000 * rng.unit();
+      Buffer drop = seconds(0.012);
+      for (std::size_t i = 0; i < drop.size(); ++i)
+        drop[i] = static_cast<float>(std::sin(kTwoPi * f * tOf(i)) * std::exp(-tOf(i) * 400));
+      addWrapped(b, drop, static_cast<std::size_t>(rng.unit() * static_cast<float>(n)), 0.15f * rng.unit());
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "water_jet") {
+    const std::size_t n = static_cast<std::size_t>(2 * sr);
+    Biquad hp(Biquad::HighPass, 1500, 0.7, sr);
+    Biquad bp(Biquad::BandPass, 3500, 0.6, sr);
+    Buffer b = noiseLoop(n, n / 8, 22, [&](float x) { return bp(hp(x)); });
+    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(kTwoPi * 7 * tOf(i)));
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "wind") {
+    const std::size_t n = static_cast<std::size_t>(4 * sr);
+    Biquad lp(Biquad::LowPass, 500, 1.5, sr);
+    Buffer b = noiseLoop(n, n / 6, 23, [&](float x) { return lp(x); });
+    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(0.6 + 0.4 * std::sin(kTwoPi * 0.5 * tOf(i)));
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "nitro") {
+    Buffer b = seconds(1.6);
+    Biquad bp(Biquad::BandPass, 400, 1.0, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      if (i % 64 == 0) bp.set(Biquad::BandPass, 400 + 2600 * std::min(1.0, t / 1.2), 1.0, sr);
+      const double rumble = 0.4 * std::sin(kTwoPi * 60 * t) * std::exp(-t * 1.5);
+      b[i] = (bp(rng.next()) * 2.0f + static_cast<float>(rumble)) * envelope(t, 1.6, 0.08, 0.4);
+    }
+    normalize(b, 0.8f);
+    return b;
+  }
+  if (name == "splash") {
+    Buffer b = seconds(0.9);
+    Biquad bp(Biquad::BandPass, 1800, 0.5, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      b[i] = bp(rng.next()) * static_cast<float>(std::exp(-t * 4)) * envelope(t, 0.9, 0.02, 0.1);
+    }
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "crash") {
+    Buffer b = seconds(0.9);
+    Biquad lp(Biquad::LowPass, 2000, 0.7, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      const double metal = (std::sin(kTwoPi * 523 * t) + 0.7 * std::sin(kTwoPi * 1367 * t) +
+                            0.5 * std::sin(kTwoPi * 2811 * t)) * std::exp(-t * 7);
+      b[i] = lp(rng.next()) * static_cast<float>(std::exp(-t * 9)) * 1.5f + static_cast<float>(metal * 0.25);
+    }
+    normalize(b, 0.85f);
+    return b;
+  }
+  if (name == "crane_motor" || name == "feet_motor") {
+    // Whole cycles per second again, so the motor hums on without a seam.
+    const bool feet = name == "feet_motor";
+    const std::size_t n = static_cast<std::size_t>(sr);
+    Biquad bp(Biquad::BandPass, feet ? 800 : 2400, 0.8, sr);
+    Buffer noise = noiseLoop(n, n / 10, feet ? 24 : 25, [&](float x) { return bp(x); });
+    Buffer b(n);
+    const int f = feet ? 90 : 150;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = tOf(i);
+      const double hum = 0.6 * saw(f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) +
+                         (feet ? 0.25 * std::sin(kTwoPi * 220 * t) : 0.15 * std::sin(kTwoPi * 1200 * t));
+      b[i] = static_cast<float>(hum) * 0.6f + noise[i] * (feet ? 0.5f : 0.25f);
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "helicopter") {
+    const std::size_t n = static_cast<std::size_t>(sr);
+    Biquad lp(Biquad::LowPass, 400, 0.8, sr);
+    Buffer b(n, 0.0f);
+    for (int k = 0; k < 12; ++k) {  // rotor blades passing, twelve a second
+      Buffer thump = seconds(0.07);
+      for (std::size_t i = 0; i < thump.size(); ++i)
+        thump[i] = static_cast<float>((lp(rng.next()) * 2.0 + std::sin(kTwoPi * 70 * tOf(i))) * std::exp(-tOf(i) * 50));
+      addWrapped(b, thump, static_cast<std::size_t>(k * n / 12));
+    }
+    for (std::size_t i = 0; i < n; ++i) b[i] += static_cast<float>(0.05 * std::sin(kTwoPi * 1200 * tOf(i)));
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "music_menu")
+    return renderSong({100, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr, 100);
+  if (name == "music_gameplay")
+    return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2}, sr, 200);
+  if (name == "music_runner")
+    return renderSong({140, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr, 300);
+  return {};
+}
+
+const std::vector<std::string_view> kNames = {
+    "engine", "truck_engine", "horn", "truck_horn", "ship_horn", "click", "typing", "beep",
+    "coin", "purchase", "level_up", "victory", "game_over", "siren", "alarm", "bark",
+    "thunder", "rain", "water_jet", "wind", "nitro", "splash", "crash", "crane_motor",
+    "feet_motor", "helicopter", "music_menu", "music_gameplay", "music_runner"};
+
+const std::vector<std::string_view> kLoops = {
+    "engine", "truck_engine", "siren", "alarm", "rain", "water_jet", "wind", "crane_motor",
+    "feet_motor", "helicopter", "music_menu", "music_gameplay", "music_runner"};
+
+}  // namespace
+
+const std::vector<std::string_view>& clipNames() { return kNames; }
+
+bool isLoopClip(std::string_view name) {
+  return std::find(kLoops.begin(), kLoops.end(), name) != kLoops.end();
+}
+
+ClipPtr synthesizeClip(std::string_view name, int sampleRate) {
+  if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return nullptr;
+  auto clip = std::make_shared<Clip>();
+  clip->name = std::string(name);
+  clip->sampleRate = sampleRate;
+  clip->samples = synth(name, sampleRate);
+  return clip;
+}
+
+float enginePitch(float speedFraction) {
+  const float f = std::clamp(std::isfinite(speedFraction) ? std::abs(speedFraction) : 0.0f, 0.0f, 1.0f);
+  return 0.8f + 1.2f * f;
+}
+
+ClipPtr ClipLibrary::get(std::string_view name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  ClipPtr c = synthesizeClip(name, sampleRate_);
+  if (c) clips_.emplace(std::string(name), c);
+  return c;
+}
+
+}  // namespace at::sound
