@@ -1,29 +1,60 @@
-# at_module(NAME DEPS...): a static library from every .cpp in the calling folder
-# (recursively). Include paths are rooted at src/, so code includes
+# Build helpers.
+#
+# at_module(NAME DEPS...): a static library from every .cpp in the calling
+# folder (recursively). Includes are rooted at src/, so code includes
 # "platform/engine/GameObject.h" or "core/GameControllerNEW.h".
-# Component types register themselves through static initialisers, so modules
-# are always linked whole (see at_whole).
+#
+# Component types and platform plugins register themselves through static
+# initialisers, which a normal static link would drop. So every executable
+# links its modules, and all the modules they depend on, whole (at_link_whole),
+# exactly once; modules themselves link their dependencies normally.
 function(at_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${AT_WARNINGS})
-  foreach(dep ${ARGN})
-    if(TARGET ${dep} AND dep MATCHES "^at_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${dep})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARGN})
   set_property(GLOBAL APPEND PROPERTY AT_MODULES ${name})
 endfunction()
 
-# at_link_all(TARGET): links every module registered so far, whole.
-function(at_link_all target)
-  get_property(mods GLOBAL PROPERTY AT_MODULES)
+# The at_ modules among TARGETS and everything they depend on.
+function(at_collect_modules out)
+  set(result)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(TARGET ${t} AND t MATCHES "^at_" AND NOT t IN_LIST result)
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        list(APPEND result ${t})
+      endif()
+      get_target_property(deps ${t} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND queue ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# at_link_whole(TARGET LIBS...): links LIBS normally and every at_ module among
+# them (with their dependencies) whole.
+function(at_link_whole target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  at_collect_modules(mods ${ARGN})
+  set(files)
   foreach(m ${mods})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+    list(APPEND files $<TARGET_FILE:${m}>)
   endforeach()
+  if(files)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  endif()
+endfunction()
+
+# at_all_modules(OUT): every module defined so far.
+function(at_all_modules out)
+  get_property(mods GLOBAL PROPERTY AT_MODULES)
+  set(${out} ${mods} PARENT_SCOPE)
 endfunction()
 
 # at_test(NAME MODULES...): one GoogleTest binary from every .cpp in the calling
@@ -33,13 +64,7 @@ function(at_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${AT_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  foreach(dep ${ARGN})
-    if(dep MATCHES "^at_")
-      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PRIVATE ${dep})
-    endif()
-  endforeach()
+  at_link_whole(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

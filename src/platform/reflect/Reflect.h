@@ -177,6 +177,10 @@ struct Reflect<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
       return;
     }
     if (v.kind() != Value::Kind::Object) detail::conversionFailed(type(), v);
+    if (!v.asObject()) {  // an empty or destroyed reference
+      m.reset();
+      return;
+    }
     Component* c = detail::componentOf(v, type().refType(), [](GameObject& o) -> Component* {
       return o.getComponent<C>();
     });
