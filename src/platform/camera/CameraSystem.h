@@ -1,0 +1,59 @@
+#pragma once
+// The camera system: after the components' late updates it runs every camera
+// brain, then lays the running shakes over the cameras and transforms they
+// move (so a shake rides on top of whatever pose the brain or game code set).
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/System.h"
+
+namespace at {
+
+class CameraBrain;
+class VirtualCamera;
+
+// A decaying shake of an object's local position (and optionally rotation).
+struct ShakeSpec {
+  float duration = 0.5f;
+  float strength = 0.3f;          // metres at the start
+  float rotationStrength = 0;     // degrees at the start
+  float frequency = 25;           // swings per second
+  bool useUnscaledTime = false;
+};
+
+class CameraSystem : public System {
+ public:
+  static CameraSystem& of(Engine& e);
+  static CameraSystem& current() { return of(engine()); }
+
+  int order() const override { return 200; }
+  const char* systemName() const override { return "cameras"; }
+  void lateUpdate() override;
+
+  void addBrain(CameraBrain* b);
+  void removeBrain(CameraBrain* b);
+  // The brain showing `vcam` (nullptr when none does).
+  CameraBrain* brainShowing(const VirtualCamera* vcam) const;
+  unsigned long nextStamp() { return ++stamp_; }
+
+  // Shakes `target` (nullptr: the main render camera) for spec.duration.
+  // Returns an id for stopShake.
+  int shake(GameObject* target, const ShakeSpec& spec);
+  void stopShake(int id);
+  void stopAllShakes();
+  bool isShaking(const GameObject* target = nullptr) const;
+  // The offset the shake of `target` adds this frame (zero when none).
+  Vec3 currentShakeOffset(const GameObject* target = nullptr) const;
+
+ private:
+  struct Shake;
+  void runShakes(double dt, double unscaledDt);
+
+  std::vector<CameraBrain*> brains_;
+  std::vector<std::unique_ptr<Shake>> shakes_;
+  unsigned long stamp_ = 0;
+  int nextShakeId_ = 1;
+};
+
+}  // namespace at
