@@ -103,6 +103,26 @@ TEST(Mixer, ClipsAtAnotherRateAreResampled) {
   EXPECT_FALSE(m.isPlaying(id));
 }
 
+TEST(Mixer, HeldVoicesKeepTheirPlaceAndStartOffsetsSkipAhead) {
+  Mixer m(1000);
+  const VoiceId held = m.play(constantClip(0.5f, 100), {});
+  VoiceSettings late;
+  late.startAt = 0.08;  // 80 of 100 samples already played
+  const VoiceId skipped = m.play(constantClip(0.5f, 100), late);
+  mixFrames(m, 10);
+  m.setHeld(held, true);
+  EXPECT_FLOAT_EQ(m.effectiveVolume(held), 0.0f);
+  const std::vector<float> quiet = mixFrames(m, 30);
+  EXPECT_NEAR(quiet[2 * 20], 0.0f, 1e-6f);  // the skipped voice is over, the held one silent
+  EXPECT_FALSE(m.isPlaying(skipped));
+  EXPECT_NEAR(m.position(held), 0.01, 1e-9);
+  m.setHeld(held, false);
+  mixFrames(m, 89);
+  EXPECT_TRUE(m.isPlaying(held));  // 99 of its 100 samples played
+  mixFrames(m, 2);
+  EXPECT_FALSE(m.isPlaying(held));
+}
+
 TEST(Mixer, PanTurnsTheFarSideDown) {
   Mixer m(1000);
   VoiceSettings s;

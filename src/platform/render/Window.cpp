@@ -186,10 +186,7 @@ Window::Window(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   fullscreen_ = o.fullscreen;
   setVsync(o.vsync);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (SDL_GameController* c = SDL_GameControllerOpen(i))
-        impl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+  // Pads already plugged in arrive as "added" events on the first poll.
 }
 
 Window::~Window() {
@@ -289,7 +286,7 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
           const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
           if (impl_->pads.count(id)) {
-            SDL_GameControllerClose(c);  // already opened at start
+            SDL_GameControllerClose(c);  // the same pad reported twice
             continue;
           }
           impl_->pads[id] = c;

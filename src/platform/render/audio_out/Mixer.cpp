@@ -27,7 +27,7 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
 }
 
 float Mixer::effective(const Voice& v) const {
-  if (paused_) return 0.0f;
+  if (paused_ || v.held) return 0.0f;
   return clamp01(v.settings.volume) * (v.settings.ignoreMaster ? 1.0f : master_);
 }
 
@@ -50,6 +50,8 @@ VoiceId Mixer::play(ClipPtr clip, const VoiceSettings& settings) {
   if (nextId_ == 0) nextId_ = 1;
   v.clip = std::move(clip);
   v.settings = settings;
+  v.position = std::isfinite(settings.startAt) ? std::max(0.0, settings.startAt) * v.clip->sampleRate : 0.0;
+  if (settings.loop) v.position = std::fmod(v.position, static_cast<double>(v.clip->samples.size()));
   v.age = clock_++;
   voices_.push_back(std::move(v));
   return voices_.back().id;
@@ -91,6 +93,17 @@ void Mixer::setLoop(VoiceId id, bool loop) {
   if (Voice* v = find(id)) v->settings.loop = loop;
 }
 
+void Mixer::setHeld(VoiceId id, bool held) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id)) v->held = held;
+}
+
+double Mixer::position(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = find(id);
+  return v ? v->position / v->clip->sampleRate : 0.0;
+}
+
 void Mixer::setMasterVolume(float volume) {
   std::lock_guard lock(mutex_);
   master_ = clamp01(volume);
@@ -129,6 +142,10 @@ void Mixer::mix(float* out, int frames) {
   if (paused_) return;
   const float invFrames = 1.0f / static_cast<float>(frames);
   for (Voice& v : voices_) {
+    if (v.held) {
+      v.gainL = v.gainR = 0.0f;
+      continue;
+    }
     const Clip& c = *v.clip;
     const auto n = static_cast<double>(c.samples.size());
     const float gain = effective(v);

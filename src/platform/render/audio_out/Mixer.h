@@ -26,6 +26,7 @@ struct VoiceSettings {
   float pan = 0.0f;      // -1 left .. 1 right
   bool loop = false;
   bool ignoreMaster = false;  // interface sounds that play at their own volume
+  double startAt = 0.0;       // seconds into the clip
 };
 
 class Mixer {
@@ -43,6 +44,10 @@ class Mixer {
   void setPitch(VoiceId id, float pitch);
   void setPan(VoiceId id, float pan);
   void setLoop(VoiceId id, bool loop);
+  // A held voice keeps its place and is silent until released.
+  void setHeld(VoiceId id, bool held);
+  // Seconds into the voice's clip.
+  double position(VoiceId id) const;
 
   void setMasterVolume(float volume);
   float masterVolume() const;
@@ -68,6 +73,7 @@ class Mixer {
     double position = 0.0;  // in clip samples
     float gainL = 0.0f, gainR = 0.0f;  // applied at the end of the last block
     bool started = false;
+    bool held = false;
     std::uint64_t age = 0;
   };
   Voice* find(VoiceId id);

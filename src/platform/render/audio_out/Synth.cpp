@@ -267,7 +267,19 @@ Buffer hornClip(int sr, double f1, double f2, double dur, double cutoff) {
   return b;
 }
 
+// Other names the scenes use for the same sounds.
+std::string_view canonical(std::string_view name) {
+  static const std::pair<std::string_view, std::string_view> aliases[] = {
+      {"button", "click"},         {"cash", "purchase"},   {"car_horn", "horn"},
+      {"feet", "feet_motor"},      {"taktak", "typing"},   {"music_game", "music_gameplay"},
+      {"police_siren", "siren"},   {"win", "victory"},     {"fail", "game_over"}};
+  for (const auto& [alias, real] : aliases)
+    if (name == alias) return real;
+  return name;
+}
+
 Buffer synth(std::string_view name, int sr) {
+  name = canonical(name);
   Rng rng(0x5eed);
   auto seconds = [&](double s) { return makeBuffer(s, sr); };
   auto tOf = [&](std::size_t i) { return static_cast<double>(i) / sr; };
@@ -275,7 +287,7 @@ Buffer synth(std::string_view name, int sr) {
   if (name == "engine") return engineLoop(sr, 40, 0.4f, 11);
   if (name == "truck_engine") return engineLoop(sr, 28, 0.7f, 12);
   if (name == "horn") return hornClip(sr, 415, 523, 0.6, 2600);
-  if (name == "truck_horn") return hornClip(sr, 185, 233, 1.2, 1500);
+  if (name == "truck_horn") return hornClip(sr, 185, 233, 1.05, 1500);
   if (name == "ship_horn") return hornClip(sr, 98, 147, 2.5, 700);
 
   if (name == "click" || name == "typing") {
@@ -309,7 +321,7 @@ Buffer synth(std::string_view name, int sr) {
     return b;
   }
   if (name == "purchase") {
-    Buffer b = seconds(0.9);
+    Buffer b = seconds(0.8);
     Biquad hp(Biquad::HighPass, 3000, 0.7, sr);
     for (std::size_t i = 0; i < b.size(); ++i) {
       const double t = tOf(i);
@@ -330,22 +342,23 @@ Buffer synth(std::string_view name, int sr) {
     return b;
   }
   if (name == "victory") {
-    Buffer b = seconds(2.6);
+    Buffer b = seconds(2.4);
     const int run[] = {67, 72, 76};
     for (int k = 0; k < 3; ++k)
       addWrapped(b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, sr, 20 + k),
                  static_cast<std::size_t>(k * 0.16 * sr));
     for (int n : {72, 76, 79, 84})
-      addWrapped(b, renderNote(Inst::Brass, midiFreq(n), 1.4, 0.35f, sr, 30 + n), static_cast<std::size_t>(0.5 * sr));
+      addWrapped(b, renderNote(Inst::Brass, midiFreq(n), 1.3, 0.35f, sr, 30 + static_cast<std::uint32_t>(n)),
+                 static_cast<std::size_t>(0.5 * sr));
     normalize(b, 0.75f);
     return b;
   }
   if (name == "game_over") {
-    Buffer b = seconds(2.4);
+    Buffer b = seconds(1.5);
     const int notes[] = {67, 66, 65, 64};
     for (int k = 0; k < 4; ++k)
-      addWrapped(b, renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 1.0 : 0.32, 0.5f, sr, 40 + k),
-                 static_cast<std::size_t>(k * 0.38 * sr));
+      addWrapped(b, renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 0.45 : 0.24, 0.5f, sr, 40 + static_cast<std::uint32_t>(k)),
+                 static_cast<std::size_t>(k * 0.27 * sr));
     normalize(b, 0.75f);
     return b;
   }
@@ -362,11 +375,11 @@ Buffer synth(std::string_view name, int sr) {
     return b;
   }
   if (name == "alarm") {
-    Buffer b = seconds(1.0);
+    Buffer b = seconds(0.8);
     for (std::size_t i = 0; i < b.size(); ++i) {
       const double t = tOf(i);
-      const double local = std::fmod(t, 0.25);
-      const float gate = envelope(local, 0.125, 0.004, 0.01);
+      const double local = std::fmod(t, 0.2);
+      const float gate = envelope(local, 0.1, 0.004, 0.01);
       b[i] = static_cast<float>(std::sin(kTwoPi * 880 * t) + 0.3 * std::sin(kTwoPi * 2640 * t)) * gate;
     }
     normalize(b, 0.7f);
@@ -466,14 +479,16 @@ Buffer synth(std::string_view name, int sr) {
     normalize(b, 0.85f);
     return b;
   }
-  if (name == "crane_motor" || name == "feet_motor") {
+  if (name == "crane_motor" || name == "feet_motor" || name == "hydraulic") {
     // Whole cycles per second again, so the motor hums on without a seam.
-    const bool feet = name == "feet_motor";
-    const std::size_t n = static_cast<std::size_t>(sr);
+    // The feet and hydraulic loops last half a second: three fill the 1.5 s
+    // the scenes count for them.
+    const bool feet = name != "crane_motor";
+    const std::size_t n = static_cast<std::size_t>(feet ? sr / 2 : sr);
     Biquad bp(Biquad::BandPass, feet ? 800 : 2400, 0.8, sr);
     Buffer noise = noiseLoop(n, n / 10, feet ? 24 : 25, [&](float x) { return bp(x); });
     Buffer b(n);
-    const int f = feet ? 90 : 150;
+    const int f = name == "hydraulic" ? 110 : feet ? 90 : 150;
     for (std::size_t i = 0; i < n; ++i) {
       const double t = tOf(i);
       const double hum = 0.6 * saw(f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) +
@@ -497,24 +512,123 @@ Buffer synth(std::string_view name, int sr) {
     normalize(b, 0.7f);
     return b;
   }
+  // Every song is 8 bars at 120 beats a minute: 16 s, half of the 32 s the
+  // scenes count for a pass of the music.
   if (name == "music_menu")
-    return renderSong({100, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr, 100);
+    return renderSong({120, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr, 100);
   if (name == "music_gameplay")
     return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2}, sr, 200);
   if (name == "music_runner")
-    return renderSong({140, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr, 300);
+    return renderSong({120, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr, 300);
+  if (name == "music_dog")
+    return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4}, sr, 400);
+
+  if (name == "checkpoint" || name == "pass" || name == "friendly") {
+    // Short rising chimes: two notes for a checkpoint and a pass, three for a friend.
+    const bool three = name == "friendly";
+    Buffer b = seconds(name == "checkpoint" ? 0.9 : name == "pass" ? 0.5 : 0.7);
+    const int base = name == "checkpoint" ? 79 : name == "pass" ? 84 : 76;
+    const int steps[] = {0, 5, 9};
+    for (int k = 0; k < (three ? 3 : 2); ++k)
+      addWrapped(b, renderNote(Inst::Bell, midiFreq(base + steps[k]), 0.08, 0.5f, sr, 60 + static_cast<std::uint32_t>(k)),
+                 static_cast<std::size_t>(k * 0.09 * sr));
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(tOf(i), tOf(b.size()), 0.0, 0.05);
+    normalize(b, 0.7f);
+    return b;
+  }
+  if (name == "jump") {
+    Buffer b = seconds(0.6);
+    double phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      phase += (220.0 + 500.0 * (1.0 - std::exp(-t * 6))) / sr;
+      b[i] = static_cast<float>(triangle(phase)) * envelope(t, 0.45, 0.005, 0.2);
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "fireworks" || name == "explosion") {
+    const bool fireworks = name == "fireworks";
+    Buffer b = seconds(fireworks ? 3.0 : 1.8);
+    Biquad lp(Biquad::LowPass, fireworks ? 900 : 500, 0.7, sr);
+    Biquad hp(Biquad::HighPass, 4000, 0.7, sr);
+    const int bangs = fireworks ? 4 : 1;
+    for (int k = 0; k < bangs; ++k) {
+      const double start = fireworks ? 0.1 + 0.65 * k : 0.0;
+      Buffer bang = seconds(fireworks ? 1.0 : 1.8);
+      for (std::size_t i = 0; i < bang.size(); ++i) {
+        const double t = tOf(i);
+        const float boom = lp(rng.next()) * static_cast<float>(std::exp(-t * (fireworks ? 8 : 2.5)));
+        const float crackle = rng.unit() > 0.996f ? hp(rng.next()) * 6.0f * static_cast<float>(std::exp(-t * 2)) : 0.0f;
+        bang[i] = boom * 3.0f + (fireworks ? crackle : 0.0f);
+      }
+      for (std::size_t i = 0; i < bang.size() && static_cast<std::size_t>(start * sr) + i < b.size(); ++i)
+        b[static_cast<std::size_t>(start * sr) + i] += bang[i];
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(tOf(i), tOf(b.size()), 0.002, 0.1);
+    normalize(b, 0.85f);
+    return b;
+  }
+  if (name == "hit" || name == "load" || name == "door") {
+    // Thuds: a falling body tone and a burst of low noise; the door latches.
+    const double dur = name == "hit" ? 0.3 : name == "load" ? 0.6 : 0.7;
+    const double f0 = name == "hit" ? 140 : name == "load" ? 90 : 110;
+    Buffer b = seconds(dur);
+    Biquad lp(Biquad::LowPass, name == "hit" ? 1200 : 700, 0.8, sr);
+    double phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      phase += f0 * (1.0 + 0.5 * std::exp(-t * 30)) / sr;
+      const double body = std::sin(kTwoPi * phase) * std::exp(-t * 14);
+      b[i] = static_cast<float>(body) + lp(rng.next()) * static_cast<float>(std::exp(-t * 25)) * 1.5f;
+      if (name == "door" && t > 0.42) b[i] += static_cast<float>(std::sin(kTwoPi * 2200 * t) * std::exp(-(t - 0.42) * 90) * 0.4);
+      b[i] *= envelope(t, dur, 0.001, 0.03);
+    }
+    normalize(b, 0.8f);
+    return b;
+  }
+  if (name == "turn") {  // an indicator tick
+    Buffer b = seconds(0.25);
+    Biquad bp(Biquad::BandPass, 1500, 2.0, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      b[i] = bp(rng.next()) * static_cast<float>(std::exp(-t * 120)) * 3.0f +
+             static_cast<float>(std::sin(kTwoPi * 600 * t) * std::exp(-t * 80));
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
+  if (name == "whoosh" || name == "wipers") {
+    const bool wipers = name == "wipers";
+    const double dur = wipers ? 1.0 : 0.5;
+    Buffer b = seconds(dur);
+    Biquad bp(Biquad::BandPass, 600, 0.9, sr);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = tOf(i);
+      // A wiper sweeps there and back: two swishes a second.
+      const double sweep = wipers ? std::sin(kTwoPi * t) : std::sin(3.14159265 * t / dur);
+      if (i % 64 == 0) bp.set(Biquad::BandPass, 500 + 2500 * std::abs(sweep), 0.9, sr);
+      b[i] = bp(rng.next()) * static_cast<float>(std::abs(sweep)) * envelope(t, dur, 0.01, 0.05);
+    }
+    normalize(b, 0.6f);
+    return b;
+  }
   return {};
 }
 
 const std::vector<std::string_view> kNames = {
-    "engine", "truck_engine", "horn", "truck_horn", "ship_horn", "click", "typing", "beep",
-    "coin", "purchase", "level_up", "victory", "game_over", "siren", "alarm", "bark",
-    "thunder", "rain", "water_jet", "wind", "nitro", "splash", "crash", "crane_motor",
-    "feet_motor", "helicopter", "music_menu", "music_gameplay", "music_runner"};
+    "engine", "truck_engine", "horn", "car_horn", "truck_horn", "ship_horn", "click", "button",
+    "typing", "taktak", "beep", "coin", "purchase", "cash", "checkpoint", "pass", "friendly",
+    "level_up", "victory", "win", "game_over", "fail", "siren", "police_siren", "alarm", "bark",
+    "thunder", "rain", "water_jet", "wind", "wipers", "nitro", "jump", "whoosh", "splash",
+    "crash", "hit", "load", "door", "turn", "explosion", "fireworks", "crane_motor",
+    "feet_motor", "feet", "hydraulic", "helicopter", "music_menu", "music_gameplay",
+    "music_game", "music_runner", "music_dog"};
 
 const std::vector<std::string_view> kLoops = {
-    "engine", "truck_engine", "siren", "alarm", "rain", "water_jet", "wind", "crane_motor",
-    "feet_motor", "helicopter", "music_menu", "music_gameplay", "music_runner"};
+    "engine", "truck_engine", "siren", "police_siren", "alarm", "rain", "water_jet", "wind",
+    "crane_motor", "feet_motor", "feet", "hydraulic", "helicopter", "music_menu",
+    "music_gameplay", "music_game", "music_runner", "music_dog"};
 
 }  // namespace
 
