@@ -1,0 +1,90 @@
+#include "platform/misc/Device.h"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/engine/Log.h"
+
+namespace at {
+
+Device& Device::current() { return of(Engine::current()); }
+
+Device& Device::of(Engine& engine) {
+  if (auto* d = engine.service<Device>()) return *d;
+  auto d = std::make_shared<Device>();
+  engine.setService<Device>(d);
+  return *d;
+}
+
+bool Device::isWebLink(const std::string& url) {
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters never belong in a link
+  std::string lower(url.size(), ' ');
+  std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  size_t rest;
+  if (lower.rfind("http://", 0) == 0)
+    rest = 7;
+  else if (lower.rfind("https://", 0) == 0)
+    rest = 8;
+  else
+    return false;
+  size_t endOfAuthority = url.find_first_of("/?#", rest);
+  std::string authority = url.substr(rest, endOfAuthority == std::string::npos ? std::string::npos : endOfAuthority - rest);
+  size_t at = authority.rfind('@');
+  std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
+  if (!host.empty() && host.front() != '[') host = host.substr(0, host.find(':'));
+  return !host.empty();
+}
+
+bool Device::openURL(const std::string& url) {
+  if (!isWebLink(url)) {
+    log::error("refused to open \"{}\": only http and https links are opened", url);
+    return false;
+  }
+  lastUrl_ = url;
+  opened_.push_back(url);
+  if (launch_ && !launch(url)) log::error("could not open \"{}\" with {}", url, opener_);
+  return true;
+}
+
+bool Device::launch(const std::string& url) {
+  // Prepared before fork: the child only execs (no allocation after fork).
+  std::string program = opener_;
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // Fork again so the opener is adopted by init and never left a zombie.
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      execvp(argv[0], argv);
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+const char* const kQualityNames[] = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+}
+
+int Device::qualityLevelCount() { return static_cast<int>(std::size(kQualityNames)); }
+
+const char* Device::qualityLevelName(int level) {
+  return kQualityNames[std::clamp(level, 0, qualityLevelCount() - 1)];
+}
+
+void Device::setQualityLevel(int level) { quality_ = std::clamp(level, 0, qualityLevelCount() - 1); }
+
+}  // namespace at

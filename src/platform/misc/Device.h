@@ -1,0 +1,69 @@
+#pragma once
+// The device the game runs on: internet reachability, web links, quitting,
+// keeping the screen awake and the graphics quality level.
+//
+// Web links: openURL accepts only absolute http:// and https:// addresses
+// with a host and without spaces or control characters; anything else
+// ("file:", "javascript:", relative text) is refused with a log line. An
+// accepted link is recorded (lastUrl / openedUrls) and, when launching is on,
+// handed to "xdg-open" as a single argument (fork and exec, no shell).
+// Launching is off by default (headless runs and tests); the window client
+// turns it on.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace at {
+
+class Device {
+ public:
+  static Device& current();
+  static Device& of(Engine& engine);
+
+  // ---- internet ----
+  bool internetReachable() const { return internet_; }
+  void setInternetReachable(bool r) { internet_ = r; }
+
+  // ---- web links ----
+  // Whether `url` is a link the game may open.
+  static bool isWebLink(const std::string& url);
+  // Returns whether the link was accepted (and launched when launching is on).
+  bool openURL(const std::string& url);
+  void setLaunchUrls(bool launch) { launch_ = launch; }
+  bool launchUrls() const { return launch_; }
+  // The program that opens links ("xdg-open"); tests may point it elsewhere.
+  void setUrlOpener(std::string program) { opener_ = std::move(program); }
+  const std::string& lastUrl() const { return lastUrl_; }
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  // ---- application ----
+  // The game asked to quit; the main loop ends after the current frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void clearQuitRequest() { quitRequested_ = false; }
+
+  // The screen never sleeps while this is set.
+  bool keepScreenAwake() const { return keepAwake_; }
+  void setKeepScreenAwake(bool k) { keepAwake_ = k; }
+
+  // Graphics quality, 0 (lowest) .. qualityLevelCount() - 1; out-of-range
+  // levels are clamped.
+  int qualityLevel() const { return quality_; }
+  void setQualityLevel(int level);
+  static int qualityLevelCount();
+  static const char* qualityLevelName(int level);
+
+ private:
+  bool launch(const std::string& url);
+  bool internet_ = true;
+  bool launch_ = false;
+  std::string opener_ = "xdg-open";
+  std::string lastUrl_;
+  std::vector<std::string> opened_;
+  bool quitRequested_ = false;
+  bool keepAwake_ = false;
+  int quality_ = 3;
+};
+
+}  // namespace at

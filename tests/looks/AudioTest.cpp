@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+
+TEST(Audio, Builds) {}
