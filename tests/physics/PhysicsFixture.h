@@ -53,7 +53,9 @@ class PhysicsTest : public ::testing::Test {
     return *colliders_.back();
   }
 
-  Collider& ground(float y = 0.0f) { return staticBox({0.0f, y - 0.5f, 0.0f}, {200.0f, 1.0f, 200.0f}); }
+  Collider& ground(float y = 0.0f) {
+    return staticBox({0.0f, y - 0.5f, 0.0f}, {4000.0f, 1.0f, 4000.0f});
+  }
 
   void steps(int n) {
     for (int i = 0; i < n; ++i) world.step();

@@ -3,6 +3,7 @@
 #include "platform/physics/bullet/Body.h"
 #include "platform/physics/bullet/Collider.h"
 #include "platform/physics/bullet/Convert.h"
+#include "platform/physics/bullet/RayShapes.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -143,67 +144,71 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 };
 
-class RayFilter : public btCollisionWorld::RayResultCallback {
+// Ray casts gather the objects whose bounds the ray crosses from the
+// broadphase, then test each collider's shape exactly (see RayShapes.h).
+class RayCandidates : public btBroadphaseRayCallback {
  public:
-  RayFilter(const btVector3& from, const btVector3& to, LayerMask mask, QueryTriggers triggers,
-            const Body* exclude, bool all)
-      : from_(from), to_(to), mask_(mask), triggers_(triggers), exclude_(exclude), all_(all) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (exclude_ && resolveBody(object) == exclude_) return false;
-    if (const Collider* c = ownCollider(object)) return accepts(*c);
-    if (object->getUserIndex() == kTagBody) {
-      return (static_cast<const Body*>(object->getUserPointer())->solidLayers() & mask_) != 0;
+  RayCandidates(const btVector3& from, const btVector3& to) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
     }
-    return false;
+    m_lambda_max = dir.dot(to - from);
   }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = resolveCollider(r.m_collisionObject, child);
-    if (!c || !accepts(*c)) return m_closestHitFraction;
-    RayHit hit;
-    hit.collider = c->id();
-    hit.colliderUser = c->user();
-    if (Body* b = c->body()) {
-      hit.body = b->id();
-      hit.bodyUser = b->user();
-    }
-    btVector3 n = normalInWorldSpace
-                      ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hit.normal = glm::normalize(fromBt(n));
-    hit.point = fromBt(from_.lerp(to_, r.m_hitFraction));
-    hit.distance = r.m_hitFraction * (to_ - from_).length();
-    if (all_) {
-      hits.push_back(hit);
-      return m_closestHitFraction;
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    hits.assign(1, hit);
-    return r.m_hitFraction;
-  }
-
-  std::vector<RayHit> hits;
-
- private:
-  bool accepts(const Collider& c) const {
-    if (!c.inWorld()) return false;
-    if ((layerBit(c.layer()) & mask_) == 0) return false;
-    if (triggers_ == QueryTriggers::Ignore && c.isTrigger()) return false;
-    if (exclude_ && c.body() == exclude_) return false;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-
-  btVector3 from_;
-  btVector3 to_;
-  LayerMask mask_;
-  QueryTriggers triggers_;
-  const Body* exclude_;
-  bool all_;
+  std::vector<const btCollisionObject*> objects;
 };
+
+bool rayAccepts(const Collider& c, LayerMask mask, QueryTriggers triggers, const Body* exclude) {
+  if (!c.inWorld()) return false;
+  if ((layerBit(c.layer()) & mask) == 0) return false;
+  if (triggers == QueryTriggers::Ignore && c.isTrigger()) return false;
+  if (exclude && c.body() == exclude) return false;
+  return true;
+}
+
+// The segment against one shape placed at `where`; fraction along the segment.
+bool rayShape(const btCollisionObject* object, const btCollisionShape* shape,
+              const btTransform& where, const btVector3& from, const btVector3& to,
+              rays::Hit& hit) {
+  const btTransform inv = where.inverse();
+  const glm::vec3 f = fromBt(inv * from);
+  const glm::vec3 d = fromBt(inv * to) - f;
+  bool found = false;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      found = rays::box(f, d, fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
+                        hit);
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      found = rays::sphere(f, d, static_cast<const btSphereShape*>(shape)->getRadius(), hit);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(shape);
+      found = rays::capsule(f, d, c->getUpAxis(), c->getHalfHeight(), c->getRadius(), hit);
+      break;
+    }
+    default: {
+      // Triangle meshes: Bullet's triangle ray test is exact enough.
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to),
+                                      const_cast<btCollisionObject*>(object), shape, where, cb);
+      if (!cb.hasHit()) return false;
+      hit.fraction = cb.m_closestHitFraction;
+      hit.normal = fromBt(where.getBasis().transpose() * cb.m_hitNormalWorld);
+      found = true;
+      break;
+    }
+  }
+  if (!found) return false;
+  hit.normal = glm::normalize(fromBt(where.getBasis() * toBt(hit.normal)));
+  return true;
+}
 
 }  // namespace
 
@@ -497,14 +502,68 @@ void World::step() {
   simulatedTime_ += step_;
 }
 
+void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers,
+                    const Body* exclude, std::vector<RayHit>& hits, bool all) const {
+  const btVector3 f = toBt(from);
+  const btVector3 t = toBt(to);
+  const float length = glm::length(to - from);
+  if (!(length > 0.0f)) return;
+  RayCandidates candidates(f, t);
+  broadphase_->rayTest(f, t, candidates);
+  float best = 2.0f;
+  auto consider = [&](const Collider& c, const rays::Hit& h) {
+    if (!all && h.fraction >= best) return;
+    RayHit hit;
+    hit.collider = c.id();
+    hit.colliderUser = c.user();
+    if (const Body* b = c.body()) {
+      hit.body = b->id();
+      hit.bodyUser = b->user();
+    }
+    hit.point = from + (to - from) * h.fraction;
+    hit.normal = h.normal;
+    hit.distance = h.fraction * length;
+    if (all) {
+      hits.push_back(hit);
+    } else {
+      best = h.fraction;
+      hits.assign(1, hit);
+    }
+  };
+  for (const btCollisionObject* object : candidates.objects) {
+    if (exclude && resolveBody(object) == exclude) continue;
+    rays::Hit h;
+    if (const Collider* c = ownCollider(object)) {
+      if (rayAccepts(*c, mask, triggers, exclude) &&
+          rayShape(object, object->getCollisionShape(), object->getWorldTransform(), f, t, h)) {
+        consider(*c, h);
+      }
+      continue;
+    }
+    if (object->getUserIndex() != kTagBody) continue;
+    const auto* body = static_cast<const Body*>(object->getUserPointer());
+    if ((body->solidLayers() & mask) == 0) continue;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) continue;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      const auto* c = static_cast<const Collider*>(child->getUserPointer());
+      if (!c || !rayAccepts(*c, mask, triggers, exclude)) continue;
+      if (rayShape(object, child, object->getWorldTransform() * compound->getChildTransform(i), f,
+                   t, h)) {
+        consider(*c, h);
+      }
+    }
+  }
+}
+
 std::optional<RayHit> World::raycastExcluding(glm::vec3 from, glm::vec3 to, LayerMask mask,
                                               QueryTriggers triggers, const Body* exclude) const {
-  btVector3 f = toBt(from);
-  btVector3 t = toBt(to);
-  RayFilter filter(f, t, mask, triggers, exclude, false);
-  dynamics_->rayTest(f, t, filter);
-  if (filter.hits.empty()) return std::nullopt;
-  return filter.hits.front();
+  std::vector<RayHit> hits;
+  castRay(from, to, mask, triggers, exclude, hits, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
 }
 
 std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -520,13 +579,11 @@ std::vector<RayHit> World::raycastAll(glm::vec3 origin, glm::vec3 direction, flo
   float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return {};
   float dist = std::min(maxDistance, kMaxRayLength);
-  btVector3 f = toBt(origin);
-  btVector3 t = toBt(origin + direction / len * dist);
-  RayFilter filter(f, t, mask, triggers, nullptr, true);
-  dynamics_->rayTest(f, t, filter);
-  std::sort(filter.hits.begin(), filter.hits.end(),
+  std::vector<RayHit> hits;
+  castRay(origin, origin + direction / len * dist, mask, triggers, nullptr, hits, true);
+  std::sort(hits.begin(), hits.end(),
             [](const RayHit& x, const RayHit& y) { return x.distance < y.distance; });
-  return std::move(filter.hits);
+  return hits;
 }
 
 std::optional<RayHit> World::linecast(glm::vec3 from, glm::vec3 to, LayerMask mask,

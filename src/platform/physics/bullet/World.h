@@ -118,6 +118,8 @@ class World {
   // Drops cached contacts of an object so that filters are asked again.
   void refilter(btCollisionObject* object);
   void refilterAll();
+  void castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers,
+               const Body* exclude, std::vector<RayHit>& hits, bool all) const;
   float linearDampingFor(float drag) const;
   // Something moved or changed outside a step: contacts must be found anew.
   void touch() { moved_ = true; }
