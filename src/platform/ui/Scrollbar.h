@@ -1,0 +1,52 @@
+#pragma once
+// A scroll bar: value 0..1 (the scrolled position), size 0..1 (the visible
+// share, the handle's length), optional steps. Changing the value fires
+// "onValueChanged" with the new value; values applied while a scene is being
+// built do not fire it.
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/SceneEvent.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace at {
+
+enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+AT_ENUM(ScrollbarDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+
+class Scrollbar : public Selectable, public DragHandler {
+  AT_COMPONENT(Scrollbar, Selectable)
+ public:
+  static void describe(Type<Scrollbar>& t);
+
+  ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
+  SceneEvent onValueChanged;
+  Ref<RectTransform> handleRect;
+
+  float value() const { return value_; }
+  void setValue(float v);
+  void setValueWithoutNotify(float v);
+  float size() const { return size_; }
+  void setSize(float s);
+  int numberOfSteps() const { return steps_; }
+  void setNumberOfSteps(int n);
+
+  void onPointerDown(const PointerEvent& e) override;
+  void onDrag(const PointerEvent& e) override;
+  bool dragsAtOnce() const override { return true; }
+  void onMove(MoveDirection d) override;
+  void awake() override;
+
+ private:
+  float quantise(float v) const;
+  void set(float v, bool notify);
+  void updateVisuals();
+  bool horizontal() const;
+  bool reversed() const;
+  float valueAt(Vec2 screenPos) const;
+
+  float value_ = 0, size_ = 0.2f;
+  int steps_ = 0;  // 0 or 1: continuous
+  float grabOffset_ = 0;
+};
+
+}  // namespace at

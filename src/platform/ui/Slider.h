@@ -1,0 +1,59 @@
+#pragma once
+// A slider between minValue and maxValue. Setting the value (from code, a
+// pointer, navigation or a script) clamps it, rounds it for whole numbers
+// and, when it changed, fires "onValueChanged" with the new value (a float)
+// as the dynamic argument. Values applied while a scene is being built do
+// not fire the event.
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/SceneEvent.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace at {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+AT_ENUM(SliderDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+
+class Slider : public Selectable, public DragHandler {
+  AT_COMPONENT(Slider, Selectable)
+ public:
+  static void describe(Type<Slider>& t);
+
+  SliderDirection direction = SliderDirection::LeftToRight;
+  SceneEvent onValueChanged;
+  // Optional visuals that follow the value: the fill stretches from the
+  // start to the value, the handle sits at the value.
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+
+  float value() const { return value_; }
+  void setValue(float v);
+  void setValueWithoutNotify(float v);
+  float normalizedValue() const;
+  void setNormalizedValue(float t);
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  void setMinValue(float v);
+  void setMaxValue(float v);
+  bool wholeNumbers() const { return whole_; }
+  void setWholeNumbers(bool w);
+
+  void onPointerDown(const PointerEvent& e) override;
+  void onDrag(const PointerEvent& e) override;
+  bool dragsAtOnce() const override { return true; }
+  void onMove(MoveDirection d) override;
+  void awake() override;
+
+ private:
+  float clampValue(float v) const;
+  void set(float v, bool notify);
+  void setFromPointer(Vec2 screenPos);
+  void updateVisuals();
+  bool horizontal() const;
+  bool reversed() const;
+
+  float min_ = 0, max_ = 1, value_ = 0;
+  bool whole_ = false;
+};
+
+}  // namespace at
