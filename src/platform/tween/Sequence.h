@@ -36,6 +36,7 @@ class Sequence : public Tween {
 
  protected:
   void apply(float t, int loop) override;
+  bool onRewind() override;
 
  private:
   struct Item {
@@ -46,9 +47,12 @@ class Sequence : public Tween {
   };
   void place(float start, const TweenPtr& t);
   void recompute();
+  void runTo(double now);
+  void resetChildren();
 
   std::vector<Item> items_;
   float lastStart_ = 0;
+  float length_ = 0;  // at least this long (trailing intervals)
   double head_ = -1;  // local time last rendered (-1: never)
   int headLoop_ = 0;
 };

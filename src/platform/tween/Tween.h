@@ -106,6 +106,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void startup() {}
   // Writes the value for eased progress `t` (0 start, 1 end) of loop `loop`.
   virtual void apply(float t, int loop) = 0;
+  // Called by rewind and restart; returns true when it put the value back
+  // to the start itself.
+  virtual bool onRewind() { return false; }
   // Whether the tween may still touch its value (target alive).
   bool targetAlive() const { return !hasTarget_ || target_.get() != nullptr; }
   // Linear progress of the loop that `position` falls in, yoyo applied.
@@ -139,6 +142,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Sequence* parent_ = nullptr;
   TweenManager* manager_ = nullptr;
   long createdFrame_ = -1;
+  unsigned long serial_ = 0;  // creation order, for later-wins
   std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 };
 

@@ -59,8 +59,12 @@ class TweenManager : public System {
   void tweenStarted(Tween& t);
 
  private:
+  void purge();
+
+  Engine* engine_ = nullptr;
   std::vector<TweenPtr> tweens_;
   bool updating_ = false;
+  unsigned long serial_ = 0;
 };
 
 // Builders. Each registers the tween with the current engine's manager and
