@@ -6,7 +6,7 @@
 // table in AudioClip.cpp.
 //
 // In scene files a clip field is written as the clip's name: "horn". An empty
-// name (or null) is "no clip".
+// name is "no clip".
 #include <string>
 #include <vector>
 

@@ -7,7 +7,7 @@ namespace at {
 AT_REGISTER(Light)
 
 void Light::describe(Type<Light>& t) {
-  t.property("type", &Light::type, &Light::setType)
+  t.property("lightType", &Light::type, &Light::setType)
       .property("color", &Light::color, &Light::setColor)
       .property("intensity", &Light::intensity, &Light::setIntensity)
       .property("range", &Light::range, &Light::setRange)

@@ -117,7 +117,7 @@ class MaterialLibrary {
   std::map<std::string, bool> defined_;
 };
 
-// Scene files name materials by text; null is "no material". An instance
+// Scene files name materials by text; "" is "no material". An instance
 // reads as the name of the shared material it was copied from.
 template <>
 struct Reflect<MaterialRef> {

@@ -42,9 +42,23 @@ bool Device::isWebLink(const std::string& url) {
   return !host.empty();
 }
 
+namespace {
+// The link as it may be written into a log line: control characters shown as \xNN.
+std::string printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f)
+      out += fmt::format("\\x{:02x}", c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+}  // namespace
+
 bool Device::openURL(const std::string& url) {
   if (!isWebLink(url)) {
-    log::error("refused to open \"{}\": only http and https links are opened", url);
+    log::error("refused to open \"{}\": only http and https links are opened", printable(url));
     return false;
   }
   lastUrl_ = url;
