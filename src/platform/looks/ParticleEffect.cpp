@@ -54,8 +54,6 @@ void ParticleEffect::describe(Type<ParticleEffect>& t) {
 
 ParticleEffect::ParticleEffect() : rng_(g_effectSeed++) {}
 
-void ParticleEffect::awake() {}
-
 void ParticleEffect::onEnable() {
   if (playOnAwake) play();
 }
@@ -175,7 +173,8 @@ void ParticleEffect::simulate(float dt) {
     if (wrapped) emit(burstCount);
   }
 
-  ParticleWorld* world = collision ? &ParticleWorld::current() : nullptr;
+  std::optional<ParticleWorld::Step> world;
+  if (collision && !particles_.empty()) world = ParticleWorld::current().beginStep(collidesWith);
   std::vector<Ref<GameObject>> hits;
   float damp = std::max(0.0f, 1.0f - drag * dt);
   for (auto& p : particles_) {
@@ -185,7 +184,7 @@ void ParticleEffect::simulate(float dt) {
     p.velocity *= damp;
     Vec3 next = p.position + p.velocity * dt;
     if (world) {
-      auto hit = world->query(p.position, next, collidesWith);
+      auto hit = world->query(p.position, next);
       if (hit && hit->object && hit->object != &gameObject()) {
         ++collisions_;
         hits.emplace_back(hit->object);

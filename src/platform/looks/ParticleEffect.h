@@ -100,7 +100,6 @@ class ParticleEffect : public Component {
   float rateScale() const { return rateScale_; }
   void setRateScale(float s) { rateScale_ = s < 0 ? 0 : s; }
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
   void update() override;

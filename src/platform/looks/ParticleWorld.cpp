@@ -38,7 +38,7 @@ void ParticleWorld::removeVolumes(GameObject& obj) {
 
 std::optional<ParticleHit> ParticleWorld::query(const Vec3& from, const Vec3& to, int layerMask) {
   if (query_) return query_(from, to, layerMask);
-  return queryVolumes(from, to, layerMask);
+  return beginStep(layerMask).query(from, to);
 }
 
 namespace {
@@ -94,34 +94,49 @@ std::optional<float> segmentSphere(const Vec3& a, const Vec3& b, const Vec3& c, 
 
 }  // namespace
 
-std::optional<ParticleHit> ParticleWorld::queryVolumes(const Vec3& from, const Vec3& to, int layerMask) {
+ParticleWorld::Step ParticleWorld::beginStep(int layerMask) {
+  Step step;
+  step.layerMask_ = layerMask;
+  if (query_) {
+    step.custom_ = &query_;
+    return step;
+  }
   std::erase_if(volumes_, [](const Volume& v) { return !v.object; });
-  std::optional<ParticleHit> best;
-  float bestT = std::numeric_limits<float>::max();
   for (auto& v : volumes_) {
     GameObject* o = v.object.get();
     if (!o->activeInHierarchy()) continue;
     if (layerMask != -1 && !(layerMask & (1 << o->layer()))) continue;
     const Transform& tr = o->transform();
-    Vec3 centre = tr.transformPoint(v.center);
     Vec3 scale = glm::abs(tr.lossyScale());
+    Step::Shape shape{o, v.sphere, tr.transformPoint(v.center), Vec3(0)};
+    if (v.sphere)
+      shape.half = Vec3(v.radius * std::max({scale.x, scale.y, scale.z}));
+    else
+      shape.half = v.size * scale * 0.5f;
+    step.shapes_.push_back(shape);
+  }
+  return step;
+}
+
+std::optional<ParticleHit> ParticleWorld::Step::query(const Vec3& from, const Vec3& to) const {
+  if (custom_) return (*custom_)(from, to, layerMask_);
+  std::optional<ParticleHit> best;
+  float bestT = std::numeric_limits<float>::max();
+  for (auto& sh : shapes_) {
     std::optional<float> t;
     Vec3 normal(0, 1, 0);
-    if (v.sphere) {
-      float r = v.radius * std::max({scale.x, scale.y, scale.z});
-      t = segmentSphere(from, to, centre, r);
+    if (sh.sphere) {
+      t = segmentSphere(from, to, sh.center, sh.half.x);
       if (t) {
-        Vec3 p = from + (to - from) * *t;
-        Vec3 n = p - centre;
+        Vec3 n = from + (to - from) * *t - sh.center;
         normal = glm::length(n) > 1e-6f ? glm::normalize(n) : Vec3(0, 1, 0);
       }
     } else {
-      Vec3 half = v.size * scale * 0.5f;
-      t = segmentBox(from, to, centre - half, centre + half, normal);
+      t = segmentBox(from, to, sh.center - sh.half, sh.center + sh.half, normal);
     }
     if (t && *t < bestT) {
       bestT = *t;
-      best = ParticleHit{o, from + (to - from) * *t, normal};
+      best = ParticleHit{sh.object, from + (to - from) * *t, normal};
     }
   }
   return best;

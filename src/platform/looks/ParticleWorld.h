@@ -42,6 +42,25 @@ class ParticleWorld {
   // The first hit along the step, or nothing.
   std::optional<ParticleHit> query(const Vec3& from, const Vec3& to, int layerMask);
 
+  // The world as it stands, for many queries in one simulation step: the
+  // volumes are placed in the world once instead of once per particle.
+  class Step {
+   public:
+    std::optional<ParticleHit> query(const Vec3& from, const Vec3& to) const;
+
+   private:
+    friend class ParticleWorld;
+    struct Shape {
+      GameObject* object;
+      bool sphere;
+      Vec3 center, half;  // box: centre and half size; sphere: centre and half.x = radius
+    };
+    const ParticleCollisionQuery* custom_ = nullptr;
+    int layerMask_ = -1;
+    std::vector<Shape> shapes_;
+  };
+  Step beginStep(int layerMask);
+
  private:
   struct Volume {
     Ref<GameObject> object;
@@ -50,7 +69,6 @@ class ParticleWorld {
     Vec3 size{1};
     float radius = 0.5f;
   };
-  std::optional<ParticleHit> queryVolumes(const Vec3& from, const Vec3& to, int layerMask);
   ParticleCollisionQuery query_;
   std::vector<Volume> volumes_;
 };
