@@ -165,6 +165,29 @@ TEST(Particles, EmitOverTheDurationAndStopWhenTheLastEnds) {
   EXPECT_EQ(fx.particleCount(), 0);
 }
 
+TEST(Particles, PlayAndStopReachEffectsBelowUnlessWithChildrenIsOff) {
+  at::Engine engine;
+  auto& root = engine.createObject("Fireworks");
+  auto& holder = engine.createObject("Holder", &root);  // no effect of its own
+  auto& rocket = engine.createObject("Rocket", &holder);
+  auto& sparks = engine.createObject("Sparks", &rocket);
+  std::vector<at::ParticleEffect*> all;
+  for (auto* o : {&root, &rocket, &sparks}) {
+    auto& fx = o->addComponent<at::ParticleEffect>();
+    fx.stopAndClear();
+    all.push_back(&fx);
+  }
+  all[0]->play();
+  for (auto* fx : all) EXPECT_TRUE(fx->isPlaying()) << fx->gameObject().name();
+  all[0]->stop();
+  for (auto* fx : all) EXPECT_FALSE(fx->isPlaying()) << fx->gameObject().name();
+  all[0]->withChildren = false;
+  all[0]->play();
+  EXPECT_TRUE(all[0]->isPlaying());
+  EXPECT_FALSE(all[1]->isPlaying());
+  EXPECT_FALSE(all[2]->isPlaying());
+}
+
 // A jet aimed along +Z at a car 5 m away.
 struct JetFixture : ::testing::Test {
   at::Engine engine;

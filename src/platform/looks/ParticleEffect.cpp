@@ -63,11 +63,25 @@ void ParticleEffect::onDisable() {
   particles_.clear();
 }
 
+namespace {
+// The effects nearest below `t`: each of them passes the call on to its own
+// children, so every effect of the hierarchy is reached exactly once.
+void nearestEffects(const Transform& t, std::vector<ParticleEffect*>& out) {
+  for (auto* ch : t.children()) {
+    auto here = ch->gameObject().getComponents<ParticleEffect>();
+    if (here.empty())
+      nearestEffects(*ch, out);
+    else
+      out.insert(out.end(), here.begin(), here.end());
+  }
+}
+}  // namespace
+
 void ParticleEffect::forEachChild(void (ParticleEffect::*op)()) {
   if (!withChildren) return;
-  for (auto* ch : transform().children())
-    for (auto* e : ch->gameObject().getComponentsInChildren<ParticleEffect>())
-      if (e != this) (e->*op)();
+  std::vector<ParticleEffect*> below;
+  nearestEffects(transform(), below);
+  for (auto* e : below) (e->*op)();
 }
 
 void ParticleEffect::play() {
@@ -88,9 +102,9 @@ void ParticleEffect::stop() {
 }
 
 void ParticleEffect::stopAndClear() {
-  stop();
+  playing_ = emitting_ = paused_ = false;
   clear();
-  forEachChild(&ParticleEffect::clear);
+  forEachChild(&ParticleEffect::stopAndClear);
 }
 
 void ParticleEffect::clear() { particles_.clear(); }
