@@ -49,6 +49,7 @@ struct View {
   std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n shows meshes on layer n
   int target = -1;                          // -1 the screen, else a render target id
   glm::ivec2 targetSize{256, 256};          // size of that render target
+  bool particles = true;                    // a map from above leaves the rain out
 };
 
 struct DirectionalLight {
@@ -141,7 +142,10 @@ struct LineStrip {
 
 // ---- interface layer -------------------------------------------------------
 
-enum class UiShape : std::uint8_t { Rect, RoundedRect, Ellipse, Ring, Triangle };
+// HueBar runs through the hues from left to right; SatValue is a colour
+// picker's field: saturation from left to right, value from bottom to top,
+// for the hue of the quad's colour.
+enum class UiShape : std::uint8_t { Rect, RoundedRect, Ellipse, Ring, Triangle, HueBar, SatValue };
 
 // Image fill modes. Origins: Horizontal 0 left 1 right; Vertical 0 bottom
 // 1 top; Radial90 0 bottom-left 1 top-left 2 top-right 3 bottom-right;

@@ -762,7 +762,7 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   drawMeshes(list, view, viewProj);
   drawShadows(list, viewProj, view.camera);
   drawLines(list, viewProj, view.camera);
-  drawParticles(list, viewProj, view.camera);
+  if (view.particles) drawParticles(list, viewProj, view.camera);
   glDisable(GL_SCISSOR_TEST);
 }
 

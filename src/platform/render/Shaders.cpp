@@ -403,6 +403,14 @@ void main() {
 
   vec2 h = vShape.xy;
   int kind = int(vShape.w + 0.5);
+  if (kind == 5 || kind == 6) {
+    vec2 f = vLocal / max(h, vec2(1e-4)) * 0.5 + 0.5;  // 0..1, y down
+    if (kind == 5) {
+      col.rgb = clamp(abs(mod(f.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+    } else {
+      col.rgb = (1.0 - f.y) * mix(vec3(1.0), col.rgb, f.x);
+    }
+  }
   float d = shapeDistance(vLocal, h, vShape.z, kind, vMode.w);
   float alpha = clamp(0.5 - d, 0.0, 1.0);
   if (vMode.z > 0.0) col = mix(vBorderColor, col, clamp(0.5 - (d + vMode.z), 0.0, 1.0));

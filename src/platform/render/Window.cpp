@@ -224,6 +224,12 @@ void Window::setTextInput(bool on) {
   else SDL_StopTextInput();
 }
 
+void Window::setKeepAwake(bool on) {
+  if (on == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
 bool Window::hasFocus() const {
   return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }

@@ -43,6 +43,8 @@ class Window {
   void setTitle(const std::string& title);
   // Typed characters arrive as Text events while this is on.
   void setTextInput(bool on);
+  // Keeps the screen saver away (driving with a pad touches no keys).
+  void setKeepAwake(bool on);
   bool isGles() const { return gles_; }
   bool hasFocus() const;
 

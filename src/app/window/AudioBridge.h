@@ -1,0 +1,57 @@
+#pragma once
+// Keeps the SDL mixer in step with the engine's audio service: every voice
+// the service lists sounds in the mixer (by id), at its effective volume,
+// pitch and loop flag; a voice that leaves the list stops. Clips are
+// synthesised by name (in the background at start) and fitted to the
+// lengths the service counts with, so a one-shot ends in the mixer when the
+// service says it does.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/render/audio_out/Mixer.h"
+
+namespace at {
+
+class Engine;
+
+class AudioBridge {
+ public:
+  AudioBridge(Engine& engine, sound::Mixer& mixer);
+  ~AudioBridge();
+  AudioBridge(const AudioBridge&) = delete;
+  AudioBridge& operator=(const AudioBridge&) = delete;
+
+  // After each frame.
+  void sync();
+  // The clip as the mixer plays it (null for a name no sound is made for).
+  sound::ClipPtr clipFor(const std::string& name);
+  // The mixer's voice for one of the service's voices (0 when none).
+  sound::VoiceId mixerVoice(std::uint32_t serviceVoice) const {
+    auto it = voices_.find(serviceVoice);
+    return it == voices_.end() ? 0 : it->second;
+  }
+
+  // A synthesised clip fitted to `seconds`: loops repeat whole, one-shots are
+  // padded with silence or cut with a short fade.
+  static sound::ClipPtr fit(const sound::ClipPtr& clip, double seconds, bool loop);
+
+ private:
+  sound::ClipPtr make(const std::string& name);
+
+  Engine& engine_;
+  sound::Mixer& mixer_;
+  std::mutex mutex_;
+  std::map<std::string, sound::ClipPtr, std::less<>> clips_;
+  std::set<std::string, std::less<>> silent_;  // names without a sound, logged once
+  std::unordered_map<std::uint32_t, sound::VoiceId> voices_;
+  std::atomic<bool> stop_{false};
+  std::thread warmUp_;
+};
+
+}  // namespace at

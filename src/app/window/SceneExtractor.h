@@ -1,0 +1,55 @@
+#pragma once
+// Turns the engine's scene into the renderer's draw list, once per frame at
+// the render step: cameras (their poses follow the camera brain), lights,
+// the sky, ambient colour and fog of the render settings, mesh and line
+// renderers with their materials, particle effects, blob shadows under
+// vehicles, and the interface of every shown canvas in draw order.
+//
+// Interface pictures: an Image's sprite names a procedural texture
+// ("asphalt", "checker", ...) or a shape: "circle" (also "knob", "dot"),
+// "ring", "rounded" (also "button", "panel"), "triangle" (also "arrow"),
+// "hue" (the hue bar of a colour picker), and "minimap": the map seen from
+// above around the minimap's centre marker, with the markers on it. The
+// field of a ColorPicker draws as its saturation-value square.
+#include <set>
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
+
+namespace at {
+
+class Engine;
+class Material;
+class Image;
+class Text;
+struct UiItem;
+
+class SceneExtractor {
+ public:
+  // Fills `out` (cleared first) for a screen of `screen` pixels.
+  void extract(Engine& engine, glm::ivec2 screen, gfx::DrawList& out);
+
+  // A material as the renderer draws it.
+  gfx::Material convert(const Material& m);
+
+ private:
+  void addCameras(Engine& e, glm::ivec2 screen, gfx::DrawList& out);
+  void addLights(Engine& e, gfx::DrawList& out);
+  void addSky(Engine& e, gfx::DrawList& out);
+  void addMeshes(Engine& e, gfx::DrawList& out);
+  void addShadows(Engine& e, gfx::DrawList& out);
+  void addLines(Engine& e, gfx::DrawList& out);
+  void addParticles(Engine& e, gfx::DrawList& out);
+  void addInterface(Engine& e, glm::ivec2 screen, gfx::DrawList& out);
+  void addImage(Engine& e, const UiItem& item, const Image& img, glm::ivec2 screen, gfx::DrawList& out);
+  void addText(const UiItem& item, const Text& text, glm::ivec2 screen, gfx::DrawList& out);
+  void addMinimap(Engine& e, const gfx::Rect& rect, const gfx::UiElement& base, gfx::DrawList& out);
+  gfx::TextureKind texture(const std::string& name);
+  void once(const std::string& what);
+
+  std::set<std::string> reported_;
+  int nextTarget_ = 0;
+};
+
+}  // namespace at

@@ -1,0 +1,203 @@
+#include "app/window/WindowClient.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "app/window/AudioBridge.h"
+#include "app/window/InputBridge.h"
+#include "app/window/SceneExtractor.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/misc/Device.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/render/Window.h"
+#include "platform/render/audio_out/AudioDevice.h"
+#include "platform/store/SettingsStore.h"
+
+namespace at {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Without vsync (or when the driver ignores it) frames are paced to this.
+constexpr double kFrameCap = 1.0 / 60.0;
+// While the window is out of focus the game stands still and the loop naps.
+constexpr auto kPausedNap = std::chrono::milliseconds(50);
+
+}  // namespace
+
+WindowClient::WindowClient(const AppOptions& options, const std::filesystem::path& executable)
+    : options_(options) {
+  automated_ = options.screenshot || options.seconds || options.reportFps;
+  // Automated runs (tests, README pictures, CI) may have no screen: they get a
+  // private X server. A person starting the game without a display gets the error.
+  if (automated_) {
+    std::string why;
+    display_ = gfx::VirtualDisplay::ensure(&why);
+    if (!display_) throw std::runtime_error(why);
+  }
+  gfx::WindowOptions wo;
+  wo.width = options.windowWidth;
+  wo.height = options.windowHeight;
+  wo.fullscreen = options.fullscreen;
+  // Frame-time reports measure the game, not the display's refresh.
+  wo.vsync = !options.reportFps;
+  window_ = std::make_unique<gfx::Window>(wo);
+  renderer_ = std::make_unique<gfx::Renderer>();
+  log::info("window client: {}", renderer_->describeContext());
+
+  // Automated runs are not listened to: a silent driver spares the machine's
+  // sound card (and CI's missing one) unless the caller chose a driver.
+  if (automated_ && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audio_ = std::make_unique<sound::AudioDevice>();
+  if (!audio_->ok()) log::info("{}; the game runs silent", audio_->error());
+
+  app_ = std::make_unique<App>(options, executable);
+  Engine& engine = app_->engine();
+  extractor_ = std::make_unique<SceneExtractor>();
+  input_ = std::make_unique<InputBridge>(engine);
+  sound_ = std::make_unique<AudioBridge>(engine, audio_->mixer());
+  engine.addSystem(&renderStep_);
+  Device& device = Device::of(engine);
+  device.setLaunchUrls(true);
+  if (options.offline) device.setInternetReachable(false);
+}
+
+WindowClient::~WindowClient() {
+  if (app_) app_->engine().removeSystem(&renderStep_);
+  // The bridges hold on to engine objects; they go before the engine does.
+  sound_.reset();
+  input_.reset();
+  extractor_.reset();
+  app_.reset();
+  audio_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void WindowClient::setFocus(bool focused) {
+  if (automated_) return;
+  paused_ = !focused;
+  audio_->mixer().setPaused(paused_);
+  input_->releaseAll();  // keys held while the focus went away never come up
+}
+
+void WindowClient::handle(const gfx::InputEvent& e) {
+  using T = gfx::InputEvent::Type;
+  switch (e.type) {
+    case T::Quit: running_ = false; return;
+    case T::FocusLost: setFocus(false); return;
+    case T::FocusGained: setFocus(true); return;
+    case T::KeyDown:
+      if (e.key == gfx::Key::F11 && !e.repeat) {
+        window_->toggleFullscreen();
+        return;
+      }
+      if (e.key == gfx::Key::F12 && !e.repeat) {
+        screenshotRequested_ = true;
+        return;
+      }
+      break;
+    default: break;
+  }
+  input_->feed(e, window_->drawableSize());
+}
+
+void WindowClient::renderFrame() {
+  const glm::ivec2 size = window_->drawableSize();
+  extractor_->extract(app_->engine(), size, list_);
+  renderer_->render(list_, size);
+  rendered_ = true;
+}
+
+std::filesystem::path WindowClient::screenshotFolder() const {
+  const std::filesystem::path data = options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir();
+  return data / "screenshots";
+}
+
+bool WindowClient::writeScreenshot(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::string error;
+  if (!gfx::writePng(file.string(), renderer_->capture(), &error)) {
+    log::error("screenshot: {}", error);
+    return false;
+  }
+  log::info("screenshot written to {}", file.string());
+  return true;
+}
+
+int WindowClient::run() {
+  if (!app_->launch()) return 1;
+  Engine& engine = app_->engine();
+  const double runFor = options_.reportFps ? *options_.reportFps
+                                           : options_.seconds ? *options_.seconds
+                                           : options_.screenshot ? 3.0 : -1.0;
+  const auto started = Clock::now();
+  auto last = started;
+  std::vector<gfx::InputEvent> events;
+  int exitCode = 0;
+
+  while (running_) {
+    events.clear();
+    window_->pollEvents(events);
+    for (const gfx::InputEvent& e : events) handle(e);
+    if (!running_) break;
+
+    if (paused_) {
+      std::this_thread::sleep_for(kPausedNap);
+      last = Clock::now();  // the pause is not frame time
+      continue;
+    }
+
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (engine.time().frameCount > 0) stats_.add(dt);
+
+    input_->setScreenSize(window_->drawableSize());
+    rendered_ = false;
+    engine.frame(dt);
+    if (!rendered_) renderFrame();  // a frame without the render step still shows
+    sound_->sync();
+    window_->swap();
+    Device& device = Device::of(engine);
+    window_->setKeepAwake(device.keepScreenAwake());
+    if (device.quitRequested()) running_ = false;
+
+    if (screenshotRequested_) {
+      screenshotRequested_ = false;
+      char stamp[32];
+      const std::time_t t = std::time(nullptr);
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+      writeScreenshot(screenshotFolder() / (std::string("armytransport-") + stamp + ".png"));
+    }
+
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    if (runFor >= 0 && elapsed >= runFor) {
+      if (options_.screenshot && !writeScreenshot(*options_.screenshot)) exitCode = 1;
+      break;
+    }
+
+    // Pace the frames when vsync is off or ignored (a report measures unpaced frames).
+    if (!options_.reportFps) {
+      const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+      if (spent < kFrameCap)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - spent));
+    }
+  }
+
+  if (options_.reportFps) std::printf("%s\n", stats_.report().c_str());
+  return exitCode;
+}
+
+int runWindowed(const AppOptions& options, const std::filesystem::path& executable) {
+  WindowClient client(options, executable);
+  return client.run();
+}
+
+}  // namespace at

@@ -1,0 +1,81 @@
+#pragma once
+// The game in a window: the engine's frames at real frame time, drawn by the
+// OpenGL renderer at the render step of each frame, sound through SDL, and
+// the window's input fed to the engine's input services.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/App.h"
+#include "app/window/FrameStats.h"
+#include "platform/engine/System.h"
+#include "platform/render/DrawList.h"
+
+namespace at {
+
+namespace gfx {
+class Renderer;
+class VirtualDisplay;
+class Window;
+struct InputEvent;
+}  // namespace gfx
+namespace sound {
+class AudioDevice;
+class ClipLibrary;
+}  // namespace sound
+
+class SceneExtractor;
+class InputBridge;
+class AudioBridge;
+
+class WindowClient {
+ public:
+  // Opens the window and builds the game. Throws std::runtime_error when
+  // there is no display or no usable OpenGL.
+  WindowClient(const AppOptions& options, const std::filesystem::path& executable);
+  ~WindowClient();
+
+  // Runs until the window closes (or the --seconds / --screenshot /
+  // --report-fps run is over). Returns the process exit code.
+  int run();
+
+ private:
+  class RenderStep : public System {
+   public:
+    explicit RenderStep(WindowClient& c) : client_(c) {}
+    int order() const override { return 1000; }  // after every other system's render step
+    const char* systemName() const override { return "window renderer"; }
+    void render() override { client_.renderFrame(); }
+
+   private:
+    WindowClient& client_;
+  };
+
+  void handle(const gfx::InputEvent& e);
+  void renderFrame();
+  bool writeScreenshot(const std::filesystem::path& file);
+  std::filesystem::path screenshotFolder() const;
+  void setFocus(bool focused);
+
+  AppOptions options_;
+  std::unique_ptr<gfx::VirtualDisplay> display_;
+  std::unique_ptr<gfx::Window> window_;
+  std::unique_ptr<gfx::Renderer> renderer_;
+  std::unique_ptr<sound::AudioDevice> audio_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<SceneExtractor> extractor_;
+  std::unique_ptr<InputBridge> input_;
+  std::unique_ptr<AudioBridge> sound_;
+  RenderStep renderStep_{*this};
+  gfx::DrawList list_;
+  FrameStats stats_;
+  bool running_ = true;
+  bool paused_ = false;     // the window lost focus
+  bool automated_ = false;  // --screenshot, --seconds or --report-fps: ignore focus
+  bool screenshotRequested_ = false;
+  bool rendered_ = false;   // a frame was drawn since the last capture request
+};
+
+}  // namespace at

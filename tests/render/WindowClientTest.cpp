@@ -1,0 +1,289 @@
+// The window client's glue, without a window: what the scene extraction
+// hands the renderer, where the interface is drawn and hit, how the audio
+// service's voices reach the mixer, and the frame-time report.
+#include "app/window/AudioBridge.h"
+#include "app/window/FrameStats.h"
+#include "app/window/InputBridge.h"
+#include "app/window/SceneExtractor.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Plugin.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/ParticleEffect.h"
+#include "platform/looks/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+namespace at {
+namespace {
+
+TEST(FrameStats, ReportsMeanMedianAndNinetyNinthPercentile) {
+  struct Case {
+    const char* name;
+    std::vector<double> seconds;
+    double mean, median, p99;
+  };
+  std::vector<double> hundred;
+  for (int i = 1; i <= 100; ++i) hundred.push_back(i / 1000.0);
+  const Case cases[] = {
+      {"none", {}, 0, 0, 0},
+      {"one", {0.016}, 16, 16, 16},
+      {"odd count", {0.010, 0.030, 0.020}, 20, 20, 30},
+      {"one slow frame", {0.01, 0.01, 0.01, 0.01, 0.1}, 28, 10, 100},
+      {"1..100 ms", hundred, 50.5, 50, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameStats s;
+    for (double v : c.seconds) s.add(v);
+    const FrameStats::Summary r = s.summary();
+    EXPECT_EQ(r.frames, c.seconds.size());
+    EXPECT_NEAR(r.meanMs, c.mean, 1e-9);
+    EXPECT_NEAR(r.medianMs, c.median, 1e-9);
+    EXPECT_NEAR(r.p99Ms, c.p99, 1e-9);
+  }
+  FrameStats s;
+  s.add(0.008);
+  s.add(0.012);
+  EXPECT_EQ(s.report(), "frames 2 over 0.0 s: mean 10.00 ms, median 8.00 ms, 99th percentile 12.00 ms");
+}
+
+class ClientFixture : public ::testing::Test {
+ protected:
+  ClientFixture() { installPlugins(engine); }
+  Engine engine;
+};
+
+TEST_F(ClientFixture, ExtractionCarriesCamerasMeshesMaterialsAndLights) {
+  GameObject& camObj = engine.createObject("Main Camera");
+  camObj.setTag("MainCamera");
+  auto& cam = camObj.addComponent<Camera>();
+  cam.fieldOfView = 50;
+  cam.rect = {0, 0.5f, 1, 0.5f};  // the top half of the screen
+  cam.clearFlags = CameraClear::SolidColor;
+  cam.backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+  camObj.transform().setPosition({1, 2, -10});
+
+  GameObject& sun = engine.createObject("Sun");
+  sun.addComponent<Light>().setIntensity(0.7f);
+  sun.transform().setEulerAngles({50, 30, 0});
+  GameObject& lamp = engine.createObject("Headlight");
+  auto& spot = lamp.addComponent<Light>();
+  spot.setType(LightType::Spot);
+  spot.setRange(25);
+  lamp.transform().setPosition({0, 1, 2});
+
+  MaterialRef paint = MaterialLibrary::of(engine).get("TestPaint");
+  paint->setShader("Paint");
+  paint->setColor(Color{0.8f, 0.1f, 0.1f, 1});
+  paint->setFloat("_Ratio", 0.75f);
+  paint->setFloat("_RimPower", 8);
+  paint->setFloat("_Intensity", 4);
+  paint->setMainTexture("checker");
+
+  GameObject& car = engine.createObject("Car");
+  car.setLayer(9);
+  car.transform().setPosition({3, 0, 5});
+  auto& body = car.addComponent<MeshRenderer>();
+  body.shape = MeshShape::Cylinder;
+  body.size = {2, 1, 4};
+  body.setSharedMaterial(paint);
+  GameObject& hidden = engine.createObject("Hidden");
+  hidden.addComponent<MeshRenderer>();
+  hidden.setActive(false);
+  GameObject& off = engine.createObject("Switched off");
+  off.addComponent<MeshRenderer>().setEnabled(false);
+  engine.frame(1.0 / 60);
+
+  SceneExtractor ex;
+  gfx::DrawList d;
+  ex.extract(engine, {1280, 720}, d);
+
+  ASSERT_EQ(d.views.size(), 1u);
+  const gfx::View& v = d.views[0];
+  EXPECT_EQ(v.camera.position, glm::vec3(1, 2, -10));
+  EXPECT_FLOAT_EQ(v.camera.fieldOfView, 50);
+  EXPECT_FLOAT_EQ(v.viewport.y, 0.0f);  // the top half, counted from the top
+  EXPECT_FLOAT_EQ(v.viewport.h, 0.5f);
+  EXPECT_EQ(v.clear, gfx::ClearMode::SolidColor);
+  EXPECT_FLOAT_EQ(cam.aspect, 1280.0f / 360.0f);
+
+  ASSERT_EQ(d.meshes.size(), 1u);
+  const gfx::MeshInstance& m = d.meshes[0];
+  EXPECT_EQ(m.mesh, gfx::primitiveMesh(gfx::Primitive::Cylinder));
+  EXPECT_EQ(m.layer, 9);
+  const Mat4 expected = body.shapeMatrix();
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(m.world[c], expected[c]);
+  EXPECT_FLOAT_EQ(m.material.mudRatio, 0.5f);
+  EXPECT_FLOAT_EQ(m.material.rimPower, 8);
+  EXPECT_FLOAT_EQ(m.material.emission, 4);
+  EXPECT_EQ(m.material.texture, gfx::TextureKind::Checker);
+  EXPECT_FLOAT_EQ(m.material.color.x, 0.8f);
+
+  EXPECT_FLOAT_EQ(d.sun.intensity, 0.7f);
+  EXPECT_NEAR(glm::dot(d.sun.direction, sun.getComponent<Light>()->direction()), 1.0f, 1e-5f);
+  ASSERT_EQ(d.lights.size(), 1u);
+  EXPECT_FLOAT_EQ(d.lights[0].range, 25);
+  EXPECT_GT(d.lights[0].spotAngle, 0);
+
+  // The game changes the shared material: the next frame shows it.
+  paint->setFloat("_Ratio", 0);
+  ex.extract(engine, {1280, 720}, d);
+  EXPECT_FLOAT_EQ(d.meshes[0].material.mudRatio, 0.0f);
+}
+
+TEST_F(ClientFixture, ParticlesTakeTheLookOfTheirKind) {
+  GameObject& rainObj = engine.createObject("Rain");
+  auto& rain = rainObj.addComponent<ParticleEffect>();
+  rain.kind = ParticleKind::Rain;
+  rain.playOnAwake = false;
+  rain.emit(5);
+  GameObject& fwObj = engine.createObject("Fireworks");
+  auto& fw = fwObj.addComponent<ParticleEffect>();
+  fw.kind = ParticleKind::Fireworks;
+  fw.playOnAwake = false;
+  fw.emit(3);
+  SceneExtractor ex;
+  gfx::DrawList d;
+  ex.extract(engine, {640, 480}, d);
+  ASSERT_EQ(d.particles.size(), 8u);
+  int streaks = 0, sparks = 0;
+  for (const gfx::Particle& p : d.particles) {
+    if (p.shape == gfx::ParticleShape::Streak && !p.additive && p.stretch > 0) ++streaks;
+    if (p.shape == gfx::ParticleShape::Spark && p.additive) ++sparks;
+  }
+  EXPECT_EQ(streaks, 5);
+  EXPECT_EQ(sparks, 3);
+}
+
+// A button at the bottom right of a 1920x1080 reference canvas: where it is
+// drawn is where a click hits it, whatever the window size.
+TEST(InterfaceHitTest, ButtonsAreHitWhereTheyAreDrawnAtEverySize) {
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Engine engine;
+    installPlugins(engine);
+    GameObject& canvasObj = engine.createObject("Canvas");
+    auto& canvas = canvasObj.addComponent<Canvas>();
+    canvasObj.addComponent<RectTransform>().stretch();
+    GameObject& buttonObj = engine.createObject("Go", &canvasObj);
+    auto& rt = buttonObj.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+    rt.anchoredPosition = {-40, 40};
+    rt.sizeDelta = {300, 120};
+    buttonObj.addComponent<Image>().color = {1, 0, 0, 1};
+    auto& button = buttonObj.addComponent<Button>();
+    int clicks = 0;
+    button.onClick.addListener([&] { ++clicks; });
+
+    InputBridge input(engine);
+    input.setScreenSize(size);
+    engine.frame(1.0 / 60);
+    SceneExtractor ex;
+    gfx::DrawList d;
+    ex.extract(engine, size, d);
+    const gfx::UiQuad* drawn = nullptr;
+    for (const gfx::UiElement& e : d.ui)
+      if (const auto* q = std::get_if<gfx::UiQuad>(&e.item)) drawn = q;
+    ASSERT_NE(drawn, nullptr);
+    const float scale = canvas.scaleFactor(Vec2(size));
+    EXPECT_NEAR(drawn->rect.x + drawn->rect.w, static_cast<float>(size.x) - 40 * scale, 0.5f);
+    EXPECT_NEAR(drawn->rect.y + drawn->rect.h, static_cast<float>(size.y) - 40 * scale, 0.5f);
+    EXPECT_NEAR(drawn->rect.w, 300 * scale, 0.5f);
+
+    auto clickAt = [&](glm::vec2 p) {
+      gfx::InputEvent down;
+      down.type = gfx::InputEvent::Type::MouseDown;
+      down.position = p;
+      input.feed(down, size);
+      engine.frame(1.0 / 60);
+      gfx::InputEvent up = down;
+      up.type = gfx::InputEvent::Type::MouseUp;
+      input.feed(up, size);
+      engine.frame(1.0 / 60);
+    };
+    // Near the drawn top-left corner: inside, so it clicks.
+    clickAt({drawn->rect.x + 3, drawn->rect.y + 3});
+    EXPECT_EQ(clicks, 1);
+    // Just above and just left of it: outside.
+    clickAt({drawn->rect.x + 3, drawn->rect.y - 3});
+    clickAt({drawn->rect.x - 3, drawn->rect.y + 3});
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+TEST_F(ClientFixture, AudioVoicesReachTheMixerAtTheirEffectiveVolume) {
+  sound::Mixer mixer(8000);
+  AudioBridge bridge(engine, mixer);
+  GameObject& obj = engine.createObject("Horn");
+  auto& src = obj.addComponent<AudioSource>();
+  src.setPlayOnAwake(false);
+  src.setClip(AudioClip("horn"));
+  src.setVolume(0.5f);
+  Audio::of(engine).setMasterVolume(0.5f);
+  src.play();
+  engine.frame(1.0 / 60);
+  bridge.sync();
+  std::vector<VoiceInfo> voices = Audio::of(engine).voices();
+  ASSERT_EQ(voices.size(), 1u);
+  const sound::VoiceId id = bridge.mixerVoice(voices[0].id);
+  ASSERT_NE(id, 0u);
+  EXPECT_FLOAT_EQ(mixer.effectiveVolume(id), 0.25f);
+
+  Audio::of(engine).setMasterVolume(1.0f);
+  engine.frame(1.0 / 60);
+  bridge.sync();
+  EXPECT_FLOAT_EQ(mixer.effectiveVolume(id), 0.5f);
+
+  src.pause();
+  engine.frame(1.0 / 60);
+  bridge.sync();
+  EXPECT_FLOAT_EQ(mixer.effectiveVolume(id), 0.0f);  // held, not stopped
+  EXPECT_TRUE(mixer.isPlaying(id));
+
+  src.stop();
+  engine.frame(1.0 / 60);
+  bridge.sync();
+  EXPECT_FALSE(mixer.isPlaying(id));
+  EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
+TEST(AudioBridgeFit, ClipsTakeTheLengthsTheServiceCountsWith) {
+  auto clip = std::make_shared<sound::Clip>();
+  clip->sampleRate = 1000;
+  clip->samples.assign(500, 0.5f);  // half a second
+  struct Case {
+    const char* name;
+    double seconds;
+    bool loop;
+    std::size_t samples;
+  };
+  const Case cases[] = {
+      {"one-shot padded", 0.8, false, 800},
+      {"one-shot cut", 0.2, false, 200},
+      {"loop repeated whole", 2.0, true, 2000},
+      {"loop rounds to whole copies", 1.2, true, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const sound::ClipPtr f = AudioBridge::fit(clip, c.seconds, c.loop);
+    ASSERT_EQ(f->samples.size(), c.samples);
+    if (c.loop) {
+      EXPECT_EQ(f->samples.back(), 0.5f);
+    } else if (c.samples > 500) {
+      EXPECT_EQ(f->samples.back(), 0.0f);  // silence after the sound
+    } else {
+      EXPECT_LT(f->samples.back(), 0.05f);  // faded out, no click
+    }
+  }
+}
+
+}  // namespace
+}  // namespace at
