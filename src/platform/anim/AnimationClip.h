@@ -53,8 +53,12 @@ struct AnimationClip {
   // Poses `root`'s descendants for `time` seconds into the clip (wrapped
   // when looping, else clamped). Missing paths are skipped.
   void sample(GameObject& root, float time) const;
-  // Runs the events whose time lies in (from, to] (and at 0 when from < 0).
+  // Runs the events whose clip time lies in (from, to]; pass from < 0 to
+  // include events at 0.
   void fireEvents(float from, float to) const;
+  // Runs the events passed while play time went from `from` to `to`
+  // (unwrapped seconds), laps of a looping clip included.
+  void fireEventsBetween(float from, float to) const;
   static void describe(Type<AnimationClip>& t);
 };
 

@@ -29,6 +29,7 @@ class AnimationSystem : public System {
   void remove(TimelinePlayer* t);
 
  private:
+  Engine* engine_ = nullptr;
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;
   std::vector<TimelinePlayer*> timelines_;

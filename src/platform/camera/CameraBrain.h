@@ -38,6 +38,7 @@ class CameraBrain : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   VirtualCamera* pickLive() const;

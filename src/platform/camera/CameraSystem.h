@@ -33,6 +33,10 @@ class CameraSystem : public System {
 
   void addBrain(CameraBrain* b);
   void removeBrain(CameraBrain* b);
+  // Enabled virtual cameras on active objects (the brains' candidates).
+  void addVirtualCamera(VirtualCamera* v);
+  void removeVirtualCamera(VirtualCamera* v);
+  const std::vector<VirtualCamera*>& virtualCameras() const { return vcams_; }
   // The brain showing `vcam` (nullptr when none does).
   CameraBrain* brainShowing(const VirtualCamera* vcam) const;
   unsigned long nextStamp() { return ++stamp_; }
@@ -48,9 +52,13 @@ class CameraSystem : public System {
 
  private:
   struct Shake;
+  struct Applied;
   void runShakes(double dt, double unscaledDt);
 
+  Engine* engine_ = nullptr;
   std::vector<CameraBrain*> brains_;
+  std::vector<VirtualCamera*> vcams_;
+  std::vector<Applied> applied_;
   std::vector<std::unique_ptr<Shake>> shakes_;
   unsigned long stamp_ = 0;
   int nextShakeId_ = 1;

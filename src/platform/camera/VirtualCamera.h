@@ -51,10 +51,14 @@ class VirtualCamera : public Component {
 
   // The pose and lens it shows now.
   CameraState state() const;
+  // Moves its object to the follow and look-at targets (the brain calls it
+  // before reading the state).
+  void updateTargets();
   // Whether some brain shows it (alone or as the target of a blend).
   bool isLive() const;
 
   void onEnable() override;
+  void onDisable() override;
 
   // Bookkeeping for the brain's choice (most recent activation wins ties).
   unsigned long activationStamp() const { return stamp_; }
