@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {
@@ -25,6 +26,7 @@ App::App(const AppOptions& options, const std::filesystem::path& executable) : o
   else if (!options.headless)
     engine_->setPrefs(openFileStore(defaultDataDir()));
   installPlugins(*engine_);
+  if (options.offline) Device::of(*engine_).setInternetReachable(false);
 }
 
 App::~App() = default;
@@ -35,7 +37,8 @@ bool App::launch() {
 }
 
 void App::runFrames(long n) {
-  for (long i = 0; i < n; ++i) engine_->frame(kFrameStep);
+  Device& device = Device::of(*engine_);
+  for (long i = 0; i < n && !device.quitRequested(); ++i) engine_->frame(kFrameStep);
 }
 
 void App::runSeconds(double s) { runFrames(static_cast<long>(std::llround(s / kFrameStep))); }
