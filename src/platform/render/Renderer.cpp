@@ -182,18 +182,14 @@ void setInstanceAttribs(GLsizei stride, std::size_t offset, GLuint firstLocation
   }
 }
 
-// Streams a vector into a buffer, growing it (and orphaning the old storage,
-// which lets the driver keep drawing from it) as needed.
+// Streams a vector into a buffer. The storage is orphaned every time (the
+// driver may still be drawing from the old one) and grows by doubling.
 template <typename T>
 void upload(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_t& capacity) {
   glBindBuffer(target, buffer);
   const std::size_t bytes = data.size() * sizeof(T);
-  if (bytes > capacity) {
-    capacity = std::max<std::size_t>(bytes, capacity * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-  } else {
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-  }
+  if (bytes > capacity) capacity = std::max<std::size_t>(bytes, capacity * 2);
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
   if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
