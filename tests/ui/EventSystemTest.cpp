@@ -215,6 +215,13 @@ TEST_F(Events, VirtualButtonHeldByAFinger) {
   frame();
   frame();
   EXPECT_FALSE(vi.getButton("Jump"));
+  // Hidden while a finger holds it: the virtual button is let go as well.
+  input.touchDown(1, {50, 50});
+  frame();
+  b.gameObject().setActive(false);
+  frame();
+  frame();
+  EXPECT_FALSE(vi.getButton("Jump"));
 }
 
 TEST_F(Events, HitTestFollowsCanvasScaling) {

@@ -1,5 +1,6 @@
 #include "platform/ui/EventTrigger.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/input/VirtualInput.h"
 
 namespace at {
@@ -47,7 +48,10 @@ void VirtualButton::onPointerDown(const PointerEvent&) { SetDownState(); }
 void VirtualButton::onPointerUp(const PointerEvent&) { SetUpState(); }
 
 void VirtualButton::onDisable() {
-  if (held_) SetUpState();
+  // Let go of the virtual button too when the control is hidden mid-press.
+  if (!held_) return;
+  held_ = false;
+  if (auto* vi = engine().service<VirtualInput>()) vi->releaseButton(buttonName);
 }
 
 }  // namespace at
