@@ -103,7 +103,7 @@ TEST_F(WindowRun, ShowcaseSceneIsDrawnAndCaptured) {
   ASSERT_EQ(pic.height, 360);
   EXPECT_GT(pic.colours(), 50u);
   // The red car in the middle, the evening sky above, the green button at the bottom right.
-  const glm::vec3 car = pic.at(305, 215), sky = pic.at(320, 20), button = pic.at(590, 320);
+  const glm::vec3 car = pic.at(262, 198), sky = pic.at(320, 20), button = pic.at(590, 320);
   EXPECT_GT(car.x, 2 * car.y) << car.x << " " << car.y << " " << car.z;
   EXPECT_GT(sky.x, 0.4f);
   EXPECT_GT(button.y, button.x);
