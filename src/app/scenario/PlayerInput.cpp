@@ -1,0 +1,170 @@
+// Player input commands: interface buttons (through the interface event
+// system, hit test included, so a covered or hidden button cannot be pressed),
+// keys, taps, and the driving inputs of the player vehicle.
+#include <algorithm>
+
+#include "app/scenario/Runner.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/UiLayout.h"
+
+namespace at::scenario {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) { throw ScriptError(message); }
+
+// Pointer ids of the script's fingers, clear of the mouse (negative) and of
+// the touches a device reports (small numbers).
+constexpr int kClickPointer = 900;
+constexpr int kFirstHoldPointer = 901;
+
+// The object that takes a press at `start`, as the event system finds it: the
+// nearest pointer-down handler upwards, else the nearest click handler.
+template <typename H, typename Wants>
+GameObject* nearestHandler(GameObject* start, Wants wants) {
+  for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
+    for (auto* h : t->gameObject().getComponents<H>()) {
+      auto* c = dynamic_cast<Component*>(h);
+      if (c && c->isActiveAndEnabled() && wants(*h)) return &t->gameObject();
+    }
+  return nullptr;
+}
+
+GameObject* pressTaker(GameObject* start) {
+  if (auto* g = nearestHandler<PointerDownHandler>(start, [](const PointerDownHandler& h) { return h.handlesPointerDown(); }))
+    return g;
+  return nearestHandler<PointerClickHandler>(start, [](const PointerClickHandler& h) { return h.handlesPointerClick(); });
+}
+
+bool shown(const GameObject& obj) {
+  if (!obj.activeInHierarchy()) return false;
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    for (auto* c : t->gameObject().getComponents<Canvas>())
+      if (!c->enabled()) return false;
+  return true;
+}
+
+std::string point(Vec2 p) { return "(" + Value::formatFloat(p.x) + ", " + Value::formatFloat(p.y) + ")"; }
+
+bool typeMatches(const std::string& bound, const std::string& wanted) {
+  if (bound == wanted) return true;
+  const TypeInfo* b = TypeRegistry::global().find(bound);
+  const TypeInfo* w = TypeRegistry::global().find(wanted);
+  return b && w && b->isA(*w);
+}
+
+}  // namespace
+
+Vec2 Runner::pointerSpot(GameObject& obj, const std::string& command) {
+  if (!shown(obj))
+    fail(command + ": " + obj.path() + " is not shown (it or a parent is inactive, or its canvas is hidden)");
+  GameObject* taker = pressTaker(&obj);
+  if (!taker) fail(command + ": " + obj.path() + " has no button or other pointer handler");
+  Vec2 screen = Input::of(engine()).screenSize();
+  Vec2 spot = screenRectOf(obj, screen).center();
+  GameObject* hit = EventSystem::of(engine()).raycast(spot);
+  if (pressTaker(hit) != taker) {
+    if (!hit) fail(command + ": nothing a finger can hit at the centre of " + obj.path() + " " + point(spot));
+    fail(command + ": " + obj.path() + " is covered by " + hit->path() + " at " + point(spot));
+  }
+  return spot;
+}
+
+void Runner::pointerClick(GameObject& obj, const std::string& command) {
+  Vec2 spot = pointerSpot(obj, command);
+  EventSystem& events = EventSystem::of(engine());
+  events.process({PointerChange::Kind::Down, kClickPointer, spot});
+  events.process({PointerChange::Kind::Up, kClickPointer, spot});
+}
+
+void Runner::pointerPress(GameObject& obj, const std::string& command) {
+  std::erase_if(held_, [](const HeldPointer& h) { return !h.object; });
+  for (auto& h : held_)
+    if (h.object.get() == &obj) fail(command + ": " + obj.path() + " is already pressed");
+  Vec2 spot = pointerSpot(obj, command);
+  int pointer = kFirstHoldPointer;
+  while (std::any_of(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; })) ++pointer;
+  held_.push_back({Ref<GameObject>(&obj), pointer, spot});
+  EventSystem::of(engine()).process({PointerChange::Kind::Down, pointer, spot});
+}
+
+void Runner::pointerRelease(GameObject& obj, const std::string& command) {
+  auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
+  if (it == held_.end()) fail(command + ": " + obj.path() + " is not pressed (press it first)");
+  HeldPointer h = *it;
+  held_.erase(it);
+  // Lifted where it went down: the release goes to whatever took the press.
+  EventSystem::of(engine()).process({PointerChange::Kind::Up, h.pointer, h.position});
+}
+
+GameObject* Runner::wiredButton(const Command& c) {
+  const TypeInfo* type = TypeRegistry::global().find(c.name);
+  if (!type || !type->isComponent) fail("unknown component type \"" + c.name + "\"");
+  const OpInfo* op = type->findOp(c.op);
+  if (!op) fail(c.name + " has no operation \"" + c.op + "\"");
+  std::optional<Value> arg;
+  if (c.argument) {
+    if (!op->arg) fail(c.op + " takes no argument, got \"" + *c.argument + "\"");
+    arg = parseValue(*c.argument, *op->arg, "argument of " + c.op);
+  }
+  auto calls = [&](const SceneEvent& e) {
+    for (auto& b : e.bindings()) {
+      if (b.code || b.op != c.op || !typeMatches(b.component, c.name)) continue;
+      if (arg ? (b.arg && *b.arg == *arg) : !b.arg) return true;
+    }
+    return false;
+  };
+  for (GameObject* obj : engine().allObjects(false)) {
+    for (auto* button : obj->getComponents<Button>()) {
+      if (!button->isInteractable()) continue;
+      const SceneEvent& e = c.kind == CommandKind::ClickWired   ? button->onClick
+                            : c.kind == CommandKind::PressWired ? button->onDown
+                                                                : button->onUp;
+      if (calls(e)) return obj;
+    }
+    for (auto* trigger : obj->getComponents<EventTrigger>()) {
+      if (!trigger->isActiveAndEnabled()) continue;
+      const SceneEvent& e = c.kind == CommandKind::ClickWired   ? trigger->pointerClick
+                            : c.kind == CommandKind::PressWired ? trigger->pointerDown
+                                                                : trigger->pointerUp;
+      if (calls(e)) return obj;
+    }
+  }
+  const char* word = c.kind == CommandKind::ClickWired ? "click-wired" : c.kind == CommandKind::PressWired ? "press-wired" : "release-wired";
+  fail(std::string(word) + ": no active, interactable button calls " + c.name + "." + c.op +
+       (arg ? " with " + arg->toString() : std::string()));
+}
+
+void Runner::playerInput(const Command& c) {
+  switch (c.kind) {
+    case CommandKind::Click: pointerClick(*objectOf(resolve(c.target)), "click"); return;
+    case CommandKind::Press: pointerPress(*objectOf(resolve(c.target)), "press"); return;
+    case CommandKind::Release: pointerRelease(*objectOf(resolve(c.target)), "release"); return;
+    case CommandKind::ClickWired: pointerClick(*wiredButton(c), "click-wired"); return;
+    case CommandKind::PressWired: pointerPress(*wiredButton(c), "press-wired"); return;
+    case CommandKind::ReleaseWired: pointerRelease(*wiredButton(c), "release-wired"); return;
+    case CommandKind::KeyDown:
+    case CommandKind::KeyUp:
+      if (!Input::isKnownKey(c.name)) fail("key: unknown key name \"" + c.name + "\" (letters, digits, space, escape, up, down, left, right, return...)");
+      Input::of(engine()).setKey(c.name, c.kind == CommandKind::KeyDown);
+      return;
+    case CommandKind::Tap: {
+      Input& in = Input::of(engine());
+      Vec2 centre = in.screenSize() * 0.5f;
+      in.pointerDown(centre);
+      in.pointerUp(centre);
+      return;
+    }
+    case CommandKind::Input:
+      fail("input: driving inputs need the vehicle package, which this build does not have yet");
+    default: break;
+  }
+  fail("not a player input command");
+}
+
+}  // namespace at::scenario

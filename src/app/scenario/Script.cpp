@@ -1,0 +1,691 @@
+#include "app/scenario/Script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace at::scenario {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) {
+    // An escaped space at the end belongs to the text.
+    if (s.size() >= 2 && s[s.size() - 2] == '\\') break;
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+std::vector<Word> splitWords(std::string_view line) {
+  std::vector<Word> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    if (i >= line.size()) break;
+    Word w;
+    w.begin = i;
+    while (i < line.size() && !isSpace(line[i])) {
+      if (line[i] == '\\' && i + 1 < line.size()) ++i;
+      ++i;
+    }
+    w.end = i;
+    w.text = std::string(line.substr(w.begin, w.end - w.begin));
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+std::string unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+std::string stripComment(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < line.size()) {
+      if (line[i + 1] == '#') {
+        out += '#';
+      } else {
+        out += c;
+        out += line[i + 1];
+      }
+      ++i;
+      continue;
+    }
+    if (c == '#' && (i == 0 || isSpace(line[i - 1]))) break;
+    out += c;
+  }
+  return std::string(trim(out));
+}
+
+bool isIdentifier(std::string_view s) {
+  if (s.empty() || !isIdentStart(s.front())) return false;
+  for (char c : s)
+    if (!isIdentChar(c)) return false;
+  return true;
+}
+
+bool substituteVariables(std::string& line, const std::function<const std::string*(std::string_view)>& lookup,
+                         std::string& error) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '$') {
+      out += '$';
+      ++i;
+      continue;
+    }
+    if (c == '$' && i + 1 < line.size() && isIdentStart(line[i + 1])) {
+      size_t j = i + 1;
+      while (j < line.size() && isIdentChar(line[j])) ++j;
+      std::string_view name(line.data() + i + 1, j - i - 1);
+      const std::string* value = lookup(name);
+      if (!value) {
+        error = "unknown variable \"$" + std::string(name) + "\"";
+        return false;
+      }
+      out += *value;
+      i = j - 1;
+      continue;
+    }
+    out += c;
+  }
+  line = std::move(out);
+  return true;
+}
+
+std::string describeSteps(const std::vector<Step>& steps) {
+  std::string s;
+  for (auto& st : steps) {
+    switch (st.kind) {
+      case Step::Kind::Field: s += "." + st.name; break;
+      case Step::Kind::Index: s += "[" + std::to_string(st.index) + "]"; break;
+      case Step::Kind::Component: s += ":" + st.name; break;
+    }
+  }
+  return s;
+}
+
+std::optional<std::vector<Step>> parseSteps(std::string_view text, std::string& error) {
+  std::vector<Step> steps;
+  size_t i = 0;
+  auto ident = [&](size_t from) {
+    size_t j = from;
+    if (j < text.size() && isIdentStart(text[j]))
+      while (j < text.size() && isIdentChar(text[j])) ++j;
+    return j;
+  };
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '.' || c == ':') {
+      size_t j = ident(i + 1);
+      if (j == i + 1) {
+        error = std::string("expected a ") + (c == '.' ? "field" : "component type") + " name after \"" + c +
+                "\" in " + quoted(text);
+        return std::nullopt;
+      }
+      Step s;
+      s.kind = c == '.' ? Step::Kind::Field : Step::Kind::Component;
+      s.name = std::string(text.substr(i + 1, j - i - 1));
+      steps.push_back(std::move(s));
+      i = j;
+    } else if (c == '[') {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+      if (j == i + 1 || j >= text.size() || text[j] != ']') {
+        error = "expected an index such as [0] in " + quoted(text);
+        return std::nullopt;
+      }
+      Step s;
+      s.kind = Step::Kind::Index;
+      auto r = std::from_chars(text.data() + i + 1, text.data() + j, s.index);
+      if (r.ec != std::errc()) {
+        error = "index " + std::string(text.substr(i + 1, j - i - 1)) + " is too large in " + quoted(text);
+        return std::nullopt;
+      }
+      steps.push_back(std::move(s));
+      i = j + 1;
+    } else {
+      error = "unexpected \"" + std::string(1, c) + "\" in field path " + quoted(text);
+      return std::nullopt;
+    }
+  }
+  return steps;
+}
+
+namespace {
+
+// "/A/B" (escapes removed) is a usable object path: every name non-empty.
+bool validObjectPath(const std::string& p) {
+  if (p.size() < 2 || p.front() != '/' || p.back() == '/') return false;
+  return p.find("//") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<TargetExpr> parseTarget(std::string_view text, std::string& error) {
+  TargetExpr t;
+  t.text = std::string(text);
+  if (text.empty()) {
+    error = "missing target";
+    return std::nullopt;
+  }
+  if (text.front() == '/') {
+    t.kind = TargetExpr::Kind::Path;
+    // Every place where the field path could start, with the object path
+    // (unescaped) that precedes it.
+    std::vector<std::pair<size_t, std::string>> splits;
+    std::string unescaped;
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (c == '\\' && i + 1 < text.size()) {
+        unescaped += text[++i];
+        continue;
+      }
+      if (c == '.' || c == ':' || c == '[') splits.emplace_back(i, unescaped);
+      unescaped += c;
+    }
+    // An escaped "/" is still a separator for the engine; refuse it rather
+    // than look up a different object.
+    if (validObjectPath(unescaped)) t.readings.push_back({unescaped, {}});
+    std::string firstError;
+    for (auto it = splits.rbegin(); it != splits.rend(); ++it) {
+      if (!validObjectPath(it->second)) continue;
+      std::string stepError;
+      auto steps = parseSteps(text.substr(it->first), stepError);
+      if (!steps) {
+        if (firstError.empty()) firstError = stepError;
+        continue;
+      }
+      t.readings.push_back({it->second, std::move(*steps)});
+    }
+    if (t.readings.empty()) {
+      error = "bad object path " + quoted(text) + (firstError.empty() ? "" : ": " + firstError);
+      return std::nullopt;
+    }
+    return t;
+  }
+  size_t j = 0;
+  while (j < text.size() && isIdentChar(text[j])) ++j;
+  std::string_view name = text.substr(0, j);
+  if (!isIdentifier(name)) {
+    error = "bad target " + quoted(text) + ": expected a component type, an object path or Time";
+    return std::nullopt;
+  }
+  if (name == "Time") {
+    t.kind = TargetExpr::Kind::Time;
+  } else {
+    t.kind = TargetExpr::Kind::Type;
+    t.typeName = std::string(name);
+    if (j < text.size() && text[j] == '#') {
+      size_t k = j + 1;
+      while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+      size_t n = 0;
+      auto r = std::from_chars(text.data() + j + 1, text.data() + k, n);
+      if (k == j + 1 || r.ec != std::errc()) {
+        error = "bad target " + quoted(text) + ": expected an instance number after \"#\"";
+        return std::nullopt;
+      }
+      t.instance = n;
+      j = k;
+    }
+  }
+  std::string stepError;
+  auto steps = parseSteps(text.substr(j), stepError);
+  if (!steps) {
+    error = "bad target " + quoted(text) + ": " + stepError;
+    return std::nullopt;
+  }
+  t.steps = std::move(*steps);
+  return t;
+}
+
+std::optional<CompareOp> parseCompareOp(std::string_view w) {
+  if (w == "==") return CompareOp::Eq;
+  if (w == "!=") return CompareOp::Ne;
+  if (w == "<") return CompareOp::Lt;
+  if (w == "<=") return CompareOp::Le;
+  if (w == ">") return CompareOp::Gt;
+  if (w == ">=") return CompareOp::Ge;
+  if (w == "contains") return CompareOp::Contains;
+  if (w == "!contains") return CompareOp::NotContains;
+  return std::nullopt;
+}
+
+std::optional<long long> parseInteger(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  long long v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseFloat(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<std::vector<std::string>> splitBracketed(std::string_view text, char open, char close) {
+  text = trim(text);
+  if (text.size() < 2 || text.front() != open || text.back() != close) return std::nullopt;
+  std::string_view inner = text.substr(1, text.size() - 2);
+  std::vector<std::string> items;
+  if (trim(inner).empty()) return items;
+  std::vector<char> stack;
+  size_t start = 0;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    char c = inner[i];
+    if (c == '\\' && i + 1 < inner.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') {
+      stack.push_back(c == '(' ? ')' : c == '[' ? ']' : '}');
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (stack.empty() || stack.back() != c) return std::nullopt;
+      stack.pop_back();
+    } else if (c == ',' && stack.empty()) {
+      items.emplace_back(trim(inner.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  if (!stack.empty()) return std::nullopt;
+  items.emplace_back(trim(inner.substr(start)));
+  return items;
+}
+
+std::optional<bool> compareValues(const std::string& actual, CompareOp op, const std::string& expected,
+                                  std::string& error) {
+  if (op == CompareOp::Contains) return actual.find(expected) != std::string::npos;
+  if (op == CompareOp::NotContains) return actual.find(expected) == std::string::npos;
+  auto a = parseFloat(actual);
+  auto e = parseFloat(expected);
+  if (a && e) {
+    switch (op) {
+      case CompareOp::Eq: return actual == expected || *a == *e;
+      case CompareOp::Ne: return !(actual == expected || *a == *e);
+      case CompareOp::Lt: return *a < *e;
+      case CompareOp::Le: return *a <= *e;
+      case CompareOp::Gt: return *a > *e;
+      case CompareOp::Ge: return *a >= *e;
+      default: break;
+    }
+  }
+  if (op != CompareOp::Eq && op != CompareOp::Ne) {
+    error = "\"" + std::string(op == CompareOp::Lt ? "<" : op == CompareOp::Le ? "<=" : op == CompareOp::Gt ? ">" : ">=") +
+            "\" compares numbers, got \"" + (a ? expected : actual) + "\"";
+    return std::nullopt;
+  }
+  bool equal = actual == expected;
+  if (!equal) {
+    // Vectors compare component by component, so "(1, 2, 3)" matches "(1.0, 2, 3)".
+    auto av = splitBracketed(actual, '(', ')');
+    auto ev = splitBracketed(expected, '(', ')');
+    if (av && ev && av->size() == ev->size() && !av->empty()) {
+      equal = true;
+      for (size_t i = 0; i < av->size() && equal; ++i) {
+        auto x = parseFloat((*av)[i]);
+        auto y = parseFloat((*ev)[i]);
+        equal = x && y && *x == *y;
+      }
+    }
+  }
+  return op == CompareOp::Eq ? equal : !equal;
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+
+class LineParser {
+ public:
+  LineParser(std::string_view line, std::string& error) : line_(line), words_(splitWords(line)), error_(error) {}
+
+  std::optional<Command> parse() {
+    if (words_.empty()) return fail("empty line");
+    const std::string& w = words_[0].text;
+    Command c;
+    if (w == "prefs") return prefs(c);
+    if (w == "launch") return noArgs(c, CommandKind::Launch);
+    if (w == "load") return load(c);
+    if (w == "advance") return advance(c);
+    if (w == "frames") return frames(c);
+    if (w == "call") return targetWithArgument(c, CommandKind::Call, true);
+    if (w == "set") return targetWithArgument(c, CommandKind::Set, false);
+    if (w == "click") return singleTarget(c, CommandKind::Click);
+    if (w == "press") return singleTarget(c, CommandKind::Press);
+    if (w == "release") return singleTarget(c, CommandKind::Release);
+    if (w == "click-wired") return wired(c, CommandKind::ClickWired);
+    if (w == "press-wired") return wired(c, CommandKind::PressWired);
+    if (w == "release-wired") return wired(c, CommandKind::ReleaseWired);
+    if (w == "key") return key(c);
+    if (w == "tap") return noArgs(c, CommandKind::Tap);
+    if (w == "input") return input(c);
+    if (w == "place") return place(c);
+    if (w == "log") return noArgs(c, CommandKind::Log);
+    if (w == "let") return let(c);
+    if (w == "expect") return check(c, CommandKind::Expect);
+    if (w == "until") return check(c, CommandKind::Until);
+    if (w == "get" || w == "active" || w == "text" || w == "fill" || w == "scene") {
+      c.kind = CommandKind::Query;
+      size_t n = query(0, words_.size(), c.query, false);
+      if (!n) return std::nullopt;
+      if (n != words_.size()) return fail("unexpected " + quoted(words_[n].text) + " after the query");
+      return c;
+    }
+    return fail("unknown command " + quoted(w));
+  }
+
+ private:
+  std::optional<Command> fail(std::string message) {
+    error_ = std::move(message);
+    return std::nullopt;
+  }
+  std::string rest(size_t i) const {
+    if (i >= words_.size()) return {};
+    return std::string(trim(line_.substr(words_[i].begin)));
+  }
+  std::string between(size_t from, size_t to) const {  // raw text of words [from, to)
+    if (from >= to) return {};
+    return std::string(trim(line_.substr(words_[from].begin, words_[to - 1].end - words_[from].begin)));
+  }
+  const std::string& word0() const { return words_[0].text; }
+
+  std::optional<Command> noArgs(Command& c, CommandKind k) {
+    if (words_.size() > 1) return fail(quoted(word0()) + " takes no arguments, got " + quoted(words_[1].text));
+    c.kind = k;
+    return c;
+  }
+
+  bool target(size_t i, TargetExpr& out) {
+    if (i >= words_.size()) {
+      error_ = quoted(word0()) + " needs a target";
+      return false;
+    }
+    auto t = parseTarget(words_[i].text, error_);
+    if (!t) return false;
+    out = std::move(*t);
+    return true;
+  }
+
+  std::optional<Command> singleTarget(Command& c, CommandKind k) {
+    c.kind = k;
+    if (!target(1, c.target)) return std::nullopt;
+    if (words_.size() > 2) return fail("unexpected " + quoted(words_[2].text) + " after the target");
+    return c;
+  }
+
+  std::optional<Command> targetWithArgument(Command& c, CommandKind k, bool lastIsOperation) {
+    c.kind = k;
+    if (!target(1, c.target)) return std::nullopt;
+    if (lastIsOperation) {
+      // The last step names the operation; every reading must end with one.
+      auto endsWithName = [](const std::vector<Step>& s) {
+        return !s.empty() && s.back().kind == Step::Kind::Field;
+      };
+      if (c.target.kind == TargetExpr::Kind::Path) {
+        std::erase_if(c.target.readings, [&](const PathReading& r) { return !endsWithName(r.steps); });
+        if (c.target.readings.empty()) return fail("call needs TARGET.operation, got " + quoted(words_[1].text));
+      } else if (!endsWithName(c.target.steps)) {
+        return fail("call needs TARGET.operation, got " + quoted(words_[1].text));
+      }
+    }
+    if (words_.size() > 2) c.argument = rest(2);
+    return c;
+  }
+
+  std::optional<Command> prefs(Command& c) {
+    if (words_.size() < 2) return fail("\"prefs\" needs clear, set-int, set-float, set-string, get-int, get-float, get-string or has");
+    const std::string& sub = words_[1].text;
+    if (sub == "clear") {
+      if (words_.size() > 2) return fail("\"prefs clear\" takes no arguments");
+      c.kind = CommandKind::PrefsClear;
+      return c;
+    }
+    if (sub == "set-int" || sub == "set-float" || sub == "set-string") {
+      if (words_.size() < 3) return fail(quoted("prefs " + sub) + " needs a key");
+      c.name = unescape(words_[2].text);
+      if (sub == "set-string") {
+        c.kind = CommandKind::PrefsSetString;
+        c.argument = rest(3);
+        return c;
+      }
+      if (words_.size() != 4) return fail(quoted("prefs " + sub) + " needs a key and one value");
+      const std::string& v = words_[3].text;
+      if (sub == "set-int") {
+        auto n = parseInteger(v);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) return fail(quoted(v) + " is not an integer");
+        c.kind = CommandKind::PrefsSetInt;
+      } else {
+        auto f = parseFloat(v);
+        if (!f || !std::isfinite(*f)) return fail(quoted(v) + " is not a number");
+        c.kind = CommandKind::PrefsSetFloat;
+      }
+      c.argument = v;
+      return c;
+    }
+    if (sub == "get-int" || sub == "get-float" || sub == "get-string" || sub == "has") {
+      c.kind = CommandKind::Query;
+      size_t n = query(0, words_.size(), c.query, false);
+      if (!n) return std::nullopt;
+      if (n != words_.size()) return fail("unexpected " + quoted(words_[n].text) + " after the query");
+      return c;
+    }
+    return fail("unknown prefs command " + quoted(sub));
+  }
+
+  // Reads a query from words [i, end); returns the index after it (0 on
+  // error). Inside a check, `beforeOp` stops an optional default at the operator.
+  size_t query(size_t i, size_t end, Query& q, bool beforeOp) {
+    if (i >= end) {
+      error_ = quoted(word0()) + " needs a query";
+      return 0;
+    }
+    const std::string& w = words_[i].text;
+    auto needTarget = [&](QueryKind k) -> size_t {
+      q.kind = k;
+      if (i + 1 >= end) {
+        error_ = quoted(w) + " needs a target";
+        return 0;
+      }
+      auto t = parseTarget(words_[i + 1].text, error_);
+      if (!t) return 0;
+      q.target = std::move(*t);
+      return i + 2;
+    };
+    if (w == "get") return needTarget(QueryKind::Get);
+    if (w == "active") return needTarget(QueryKind::Active);
+    if (w == "text") return needTarget(QueryKind::Text);
+    if (w == "fill") return needTarget(QueryKind::Fill);
+    if (w == "scene") {
+      q.kind = QueryKind::Scene;
+      return i + 1;
+    }
+    if (w == "log") {
+      q.kind = QueryKind::Log;
+      return i + 1;
+    }
+    if (w == "prefs") {
+      if (i + 2 >= end) {
+        error_ = "\"prefs\" query needs get-int, get-float, get-string or has and a key";
+        return 0;
+      }
+      const std::string& sub = words_[i + 1].text;
+      if (sub == "get-int") q.kind = QueryKind::PrefsGetInt;
+      else if (sub == "get-float") q.kind = QueryKind::PrefsGetFloat;
+      else if (sub == "get-string") q.kind = QueryKind::PrefsGetString;
+      else if (sub == "has") q.kind = QueryKind::PrefsHas;
+      else {
+        error_ = "unknown prefs query " + quoted(sub);
+        return 0;
+      }
+      q.key = unescape(words_[i + 2].text);
+      size_t next = i + 3;
+      if (q.kind == QueryKind::PrefsGetInt && next < end && !(beforeOp && parseCompareOp(words_[next].text))) {
+        if (!parseInteger(words_[next].text)) {
+          error_ = "default " + quoted(words_[next].text) + " is not an integer";
+          return 0;
+        }
+        q.fallback = words_[next].text;
+        ++next;
+      }
+      return next;
+    }
+    error_ = "unknown query " + quoted(w) + " (get, active, text, fill, prefs, scene or log)";
+    return 0;
+  }
+
+  std::optional<Command> let(Command& c) {
+    c.kind = CommandKind::Let;
+    if (words_.size() < 4 || words_[2].text != "=") return fail("\"let\" needs NAME = QUERY");
+    if (!isIdentifier(words_[1].text)) return fail("variable name " + quoted(words_[1].text) + " is not a plain name");
+    c.name = words_[1].text;
+    size_t n = query(3, words_.size(), c.query, false);
+    if (!n) return std::nullopt;
+    if (n != words_.size()) return fail("unexpected " + quoted(words_[n].text) + " after the query");
+    return c;
+  }
+
+  std::optional<Command> check(Command& c, CommandKind k) {
+    c.kind = k;
+    size_t end = words_.size();
+    if (k == CommandKind::Until) {
+      if (end < 3 || words_[end - 2].text != "within") return fail("\"until\" needs QUERY OP VALUE within SECONDS");
+      auto s = parseFloat(words_[end - 1].text);
+      if (!s || !std::isfinite(*s) || *s < 0) return fail(quoted(words_[end - 1].text) + " is not a number of seconds");
+      c.seconds = *s;
+      end -= 2;
+    }
+    size_t n = query(1, end, c.query, true);
+    if (!n) return std::nullopt;
+    if (n >= end) return fail(quoted(word0()) + " needs an operator (==, !=, <, <=, >, >=, contains) after the query");
+    auto op = parseCompareOp(words_[n].text);
+    if (!op) return fail("unknown operator " + quoted(words_[n].text));
+    c.compare = *op;
+    c.expected = between(n + 1, end);
+    return c;
+  }
+
+  std::optional<Command> load(Command& c) {
+    c.kind = CommandKind::Load;
+    if (words_.size() < 2) return fail("\"load\" needs a scene number or name");
+    if (words_.size() == 2) {
+      if (auto n = parseInteger(words_[1].text)) {
+        if (*n < 0 || *n > INT32_MAX) return fail("scene number " + quoted(words_[1].text) + " is out of range");
+        c.sceneIndex = static_cast<int>(*n);
+        return c;
+      }
+    }
+    c.name = rest(1);
+    return c;
+  }
+
+  std::optional<Command> advance(Command& c) {
+    c.kind = CommandKind::Advance;
+    if (words_.size() != 2) return fail("\"advance\" needs a number of seconds");
+    auto s = parseFloat(words_[1].text);
+    if (!s || !std::isfinite(*s) || *s < 0) return fail(quoted(words_[1].text) + " is not a number of seconds");
+    c.seconds = *s;
+    return c;
+  }
+
+  std::optional<Command> frames(Command& c) {
+    c.kind = CommandKind::Frames;
+    if (words_.size() != 2) return fail("\"frames\" needs a number of frames");
+    auto n = parseInteger(words_[1].text);
+    if (!n || *n < 0 || *n > INT32_MAX) return fail(quoted(words_[1].text) + " is not a number of frames");
+    c.frames = static_cast<long>(*n);
+    return c;
+  }
+
+  std::optional<Command> wired(Command& c, CommandKind k) {
+    c.kind = k;
+    if (words_.size() < 2) return fail(quoted(word0()) + " needs Type.operation");
+    const std::string& w = words_[1].text;
+    auto dot = w.find('.');
+    if (dot == std::string::npos || !isIdentifier(w.substr(0, dot)) || !isIdentifier(w.substr(dot + 1)))
+      return fail(quoted(word0()) + " needs Type.operation, got " + quoted(w));
+    c.name = w.substr(0, dot);
+    c.op = w.substr(dot + 1);
+    if (words_.size() > 2) c.argument = rest(2);
+    return c;
+  }
+
+  std::optional<Command> key(Command& c) {
+    if (words_.size() != 3 || (words_[1].text != "down" && words_[1].text != "up"))
+      return fail("\"key\" needs down or up and a key name");
+    c.kind = words_[1].text == "down" ? CommandKind::KeyDown : CommandKind::KeyUp;
+    c.name = words_[2].text;
+    return c;
+  }
+
+  std::optional<Command> input(Command& c) {
+    c.kind = CommandKind::Input;
+    if (words_.size() != 3) return fail("\"input\" needs a name and a value");
+    c.name = words_[1].text;
+    c.argument = words_[2].text;
+    const std::string& v = words_[2].text;
+    if (v != "true" && v != "false") {
+      auto f = parseFloat(v);
+      if (!f || !std::isfinite(*f)) return fail(quoted(v) + " is not a number");
+    }
+    return c;
+  }
+
+  std::optional<Command> place(Command& c) {
+    if (!target(1, c.target)) return std::nullopt;
+    if (words_.size() == 4 && words_[2].text == "into") {
+      c.kind = CommandKind::PlaceInto;
+      if (!target(3, c.other)) return std::nullopt;
+      return c;
+    }
+    if ((words_.size() == 6 || words_.size() == 7) && words_[2].text == "at") {
+      c.kind = CommandKind::PlaceAt;
+      for (size_t i = 0; i < words_.size() - 3; ++i) {
+        auto f = parseFloat(words_[3 + i].text);
+        if (!f || !std::isfinite(*f)) return fail(quoted(words_[3 + i].text) + " is not a number");
+        if (i < 3)
+          c.position[i] = *f;
+        else
+          c.yaw = *f;
+      }
+      return c;
+    }
+    return fail("\"place\" needs TARGET into TARGET or TARGET at X Y Z [YAW]");
+  }
+
+  std::string_view line_;
+  std::vector<Word> words_;
+  std::string& error_;
+};
+
+}  // namespace
+
+std::optional<Command> parseCommand(std::string_view line, std::string& error) {
+  return LineParser(line, error).parse();
+}
+
+}  // namespace at::scenario

@@ -1,0 +1,95 @@
+#include "testkit/TestKit.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace at::testkit {
+
+void TestInfo::describe(Type<TestInfo>& t) {
+  t.name("TestInfo").field("title", &TestInfo::title).field("level", &TestInfo::level).field("spot", &TestInfo::spot);
+}
+
+AT_REGISTER(TestCounter)
+
+void TestCounter::describe(Type<TestCounter>& t) {
+  t.field("count", &TestCounter::count)
+      .field("amount", &TestCounter::amount)
+      .field("label", &TestCounter::label)
+      .field("autoTick", &TestCounter::autoTick)
+      .field("tickDelay", &TestCounter::tickDelay)
+      .field("tickInterval", &TestCounter::tickInterval)
+      .field("keepAcrossLoads", &TestCounter::keepAcrossLoads)
+      .field("prefsKey", &TestCounter::prefsKey)
+      .field("steps", &TestCounter::steps)
+      .field("mode", &TestCounter::mode)
+      .field("other", &TestCounter::other)
+      .field("peer", &TestCounter::peer)
+      .field("numbers", &TestCounter::numbers)
+      .field("friends", &TestCounter::friends)
+      .field("info", &TestCounter::info)
+      .field("infos", &TestCounter::infos)
+      .op("Bump", &TestCounter::Bump)
+      .op("Add", &TestCounter::Add)
+      .op("Say", &TestCounter::Say)
+      .op("BumpAfter", &TestCounter::BumpAfter)
+      .op("StartTicking", &TestCounter::StartTicking)
+      .op("StopTicking", &TestCounter::StopTicking)
+      .op("IsBig", &TestCounter::IsBig)
+      .op("Twice", &TestCounter::Twice)
+      .op("Point", &TestCounter::Point)
+      .op("Follow", &TestCounter::Follow)
+      .op("BumpPeer", &TestCounter::BumpPeer)
+      .op("Fail", &TestCounter::Fail)
+      .op("Note", &TestCounter::Note)
+      .op("LoadScene", &TestCounter::LoadScene)
+      .op("DestroySelf", &TestCounter::DestroySelf)
+      .op("Walk", &TestCounter::Walk);
+}
+
+void TestCounter::awake() {
+  if (keepAcrossLoads) engine().dontDestroyOnLoad(gameObject());
+}
+
+void TestCounter::start() {
+  if (autoTick) {
+    if (tickInterval > 0)
+      invokeRepeating("Bump", tickDelay, tickInterval);
+    else
+      invoke("Bump", tickDelay);
+  }
+  if (!prefsKey.empty()) {
+    auto& prefs = engine().prefs();
+    prefs.setInt(prefsKey, prefs.getInt(prefsKey) + 1);
+  }
+}
+
+void TestCounter::Fail() { throw std::runtime_error("TestCounter failed on purpose"); }
+
+void TestCounter::Note(std::string text) { log::info("note from {}: {}", name(), text); }
+
+void TestCounter::LoadScene(int index) { engine().loadScene(index); }
+
+void TestCounter::DestroySelf() { engine().destroy(&gameObject()); }
+
+Task TestCounter::Walk() {
+  ++steps;
+  co_await WaitSeconds(1);
+  ++steps;
+  co_await WaitRealtime(1);
+  ++steps;
+}
+
+AT_REGISTER(TestLabel)
+
+void TestLabel::describe(Type<TestLabel>& t) { t.field("text", &TestLabel::text); }
+
+AT_REGISTER(TestGauge)
+
+void TestGauge::describe(Type<TestGauge>& t) {
+  t.property("fillAmount", &TestGauge::fillAmount, &TestGauge::setFillAmount).op("Drain", &TestGauge::Drain);
+}
+
+}  // namespace at::testkit

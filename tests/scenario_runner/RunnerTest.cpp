@@ -1,0 +1,302 @@
+// The runner's output over the test scenes: one line per query, FAIL and
+// error lines, the summary and the exit code, and that nothing a script names
+// wrongly takes the game down.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/App.h"
+#include "app/scenario/Runner.h"
+#include "platform/engine/Log.h"
+#include "platform/reflect/Value.h"
+
+namespace at::scenario {
+namespace {
+
+struct ScriptRun {
+  std::string output;
+  int exitCode = 0;
+};
+
+ScriptRun runScript(const std::string& script) {
+  log::setEcho(false);
+  LogCapture capture;
+  AppOptions options;
+  options.headless = true;
+  options.contentDir = AT_SCENARIO_CONTENT;
+  App app(options, "");
+  std::istringstream in(script);
+  std::ostringstream out;
+  ScriptRun r;
+  r.exitCode = runScriptStream(app, capture, in, out);
+  r.output = out.str();
+  log::setEcho(true);
+  return r;
+}
+
+struct Case {
+  const char* name;
+  const char* script;
+  const char* output;
+  int exitCode;
+};
+
+class RunnerOutput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RunnerOutput, PrintsExactly) {
+  const Case& c = GetParam();
+  ScriptRun r = runScript(c.script);
+  EXPECT_EQ(r.output, c.output);
+  EXPECT_EQ(r.exitCode, c.exitCode);
+}
+
+const Case kCases[] = {
+    {"QueriesPrintOneLineEach",
+     R"~(scene
+launch
+scene
+get TestCounter.count
+get /Named\ Thing
+get /Named\ Thing:TestLabel.text
+get /Named\ Thing.position
+get TestCounter#2.numbers
+get TestCounter#2.info
+get TestCounter#2.mode
+get TestCounter#2.friends
+get TestCounter#2.peer
+get TestCounter#1.enabled
+active TestCounter#1
+text /Named\ Thing
+fill TestGauge
+get Time.time
+frames 1
+get Time.deltaTime
+get Time.frameCount
+)~",
+     R"~(
+0:Start
+0
+/Named\ Thing
+Hello world
+(1, 2, 3)
+[1, 2, 3]
+{title: first, level: 2, spot: (0, 1, 0)}
+Running
+[/Clock, /Panel/Hidden]
+/Clock
+true
+false
+Hello world
+1
+0
+0.016666668
+1
+0 passed, 0 failed
+)~",
+     0},
+    {"ChecksCountAndFailLinesShowWhatWasRead",
+     R"~(launch
+# a comment, then a blank line
+
+expect get TestCounter.count == 0
+expect get TestCounter.count == 5   # wrong on purpose
+expect text /Named\ Thing contains world
+until get TestCounter.count == 1 within 0.5
+until get TestCounter.count == 1 within 1
+)~",
+     R"~(FAIL line 5: expect get TestCounter.count == 5 (got 0)
+FAIL line 7: until get TestCounter.count == 1 within 0.5 (got 0)
+3 passed, 2 failed
+)~",
+     1},
+    {"VariablesKeepPrintedValues",
+     R"~(launch
+let who = get TestCounter#2.other
+get $who.name
+let n = get TestCounter#2.numbers[1]
+call TestCounter.Twice $n
+expect get $who:TestLabel.text == Hello world
+)~",
+     R"~(Named Thing
+4
+1 passed, 0 failed
+)~",
+     0},
+    {"OperationsPrintWhatTheyReturn",
+     R"~(launch
+call TestCounter.IsBig
+call TestCounter.Bump
+call TestCounter.Twice 21
+call TestCounter.Say two  words
+get TestCounter.label
+set TestCounter.amount 0.1
+get TestCounter.amount
+set TestCounter.label
+get TestCounter.label
+)~",
+     R"~(false
+42
+two  words
+0.1
+
+0 passed, 0 failed
+)~",
+     0},
+    {"LogShowsLinesSinceTheLastLogCommand",
+     R"~(launch
+log
+call TestCounter.Note hello
+call TestCounter.Fail
+log
+log
+)~",
+     R"~(scene 0 (Start) loaded
+--
+note from Clock: hello
+error: operation Fail of TestCounter on /Clock failed: TestCounter failed on purpose
+--
+--
+0 passed, 0 failed
+)~",
+     0},
+    {"UnknownNamesAreErrorLinesAndTheRunGoesOn",
+     R"~(launch
+jump
+get Nope.count
+get /Nowhere/Thing.name
+get TestCounter#9.count
+get TestCounter.nope
+get /Clock.nope
+call TestCounter.Jump
+get Time.never
+get Time
+get $missing
+get TestCounter.count
+)~",
+     R"~(error line 2: unknown command "jump"
+error line 3: unknown component type "Nope"
+error line 4: no object "/Nowhere/Thing"
+error line 5: TestCounter#9: there are 5 TestCounters in the loaded scenes
+error line 6: TestCounter has no field "nope"
+error line 7: /Clock has no field "nope" (an object has name, tag, layer, activeSelf, position, localPosition, eulerAngles, localEulerAngles, localScale and parent; name a component with :Type)
+error line 8: TestCounter has no operation "Jump"
+error line 9: Time has no field "never" (time, unscaledTime, deltaTime, timeScale, frameCount, fixedDeltaTime, realtime)
+error line 10: Time needs a field (time, unscaledTime, deltaTime, timeScale, frameCount, fixedDeltaTime, realtime)
+error line 11: unknown variable "$missing"
+0
+0 passed, 0 failed
+)~",
+     1},
+    {"BadArgumentsAndValues",
+     R"~(launch
+call TestCounter.Add
+call TestCounter.Add lots
+call TestCounter.Bump 3
+call TestCounter.Point /Nowhere
+set TestCounter.count many
+set TestCounter.numbers [1, x]
+set TestCounter.mode Sideways
+set TestCounter#2.info.spot (1, 2)
+set TestCounter.nope 3
+set Time.time 3
+set Time.timeScale -1
+set /Clock.layer Nowhere
+set /Clock.parent /Clock
+set TestCounter#2.info.title
+get TestCounter#2.info.title
+expect get Nope.count == 1
+)~",
+     R"~(error line 2: Add needs an argument (float)
+error line 3: argument of Add: "lots" is not a number
+error line 4: Bump takes no argument, got "3"
+error line 5: no object "/Nowhere"
+error line 6: TestCounter.count: "many" is not an integer
+error line 7: TestCounter.numbers[1]: "x" is not an integer
+error line 8: TestCounter.mode: "Sideways" is not one of Idle, Running, Done
+error line 9: TestCounter#2.info.spot: "(1, 2)" is not a vector3 such as (1, 2, 3)
+error line 10: TestCounter has no field "nope"
+error line 11: Time.time cannot be set
+error line 12: the time scale cannot be negative
+error line 13: /Clock.layer: "Nowhere" is not a layer (a name or 0 to 31)
+error line 14: cannot make /Clock a child of /Clock (it would contain itself)
+
+error line 17: unknown component type "Nope"
+0 passed, 1 failed
+)~",
+     1},
+    {"NullDestroyedAndOutOfRangeAreErrors",
+     R"~(launch
+get TestCounter#2.numbers[3]
+set TestCounter#2.peer null
+get TestCounter#2.peer.label
+call TestCounter#2.peer.Bump
+active TestCounter#2.peer
+call /Clock:TestCounter.DestroySelf
+frames 1
+get TestCounter#1.friends[0]
+get TestCounter#1.friends[0].name
+get /Clock.name
+get TestCounter.label
+)~",
+     R"~(error line 2: TestCounter#2.numbers[3]: index 3 is out of range (TestCounter#2.numbers has 3 items)
+error line 4: TestCounter#2.peer is null
+error line 5: TestCounter#2.peer is null
+error line 6: TestCounter#2.peer is null
+null
+error line 10: TestCounter#1.friends[0] is null
+error line 11: no object "/Clock"
+links
+0 passed, 0 failed
+)~",
+     1},
+    {"ScenesAndLoads",
+     R"~(load 9
+load Elsewhere
+launch
+load Field
+scene
+frames 1
+scene
+get TestCounter.label
+load Broken
+frames 1
+scene
+)~",
+     R"~(error line 1: load: there is no scene 9 (the build list has 3)
+error line 2: load: there is no scene named "Elsewhere"
+0:Start
+1:Field
+field
+1:Field
+0 passed, 0 failed
+)~",
+     1},
+    {"WiredButtonsNeedAMatch",
+     R"~(launch
+click-wired TestCounter.Bump
+)~",
+     R"~(error line 2: click-wired: no active, interactable button calls TestCounter.Bump
+0 passed, 0 failed
+)~",
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RunnerOutput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(RunnerValues, PrintedFormsReadBack) {
+  // Floats print in the shortest form that reads back the same.
+  struct F {
+    double v;
+    const char* text;
+  } floats[] = {{150.0f, "150"}, {0.5f, "0.5"}, {59.5f, "59.5"}, {0.1f, "0.1"}, {-0.0, "0"}, {1.0 / 3.0, "0.3333333333333333"}};
+  for (auto& f : floats) EXPECT_EQ(Value(f.v).toString(), f.text);
+  EXPECT_EQ(Value::escapeName("Big Truck\\2"), "Big\\ Truck\\\\2");
+  EXPECT_EQ(Value(true).toString(), "true");
+  EXPECT_EQ(Value::list({Value(1), Value("a b")}).toString(), "[1, a b]");
+  EXPECT_EQ(Value(Vec3(1, 0.25f, -2)).toString(), "(1, 0.25, -2)");
+  EXPECT_EQ(Value::object(nullptr).toString(), "null");
+}
+
+}  // namespace
+}  // namespace at::scenario
