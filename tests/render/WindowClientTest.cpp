@@ -14,6 +14,8 @@
 #include "platform/looks/Material.h"
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/Renderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -137,6 +139,51 @@ TEST_F(ClientFixture, ExtractionCarriesCamerasMeshesMaterialsAndLights) {
   paint->setFloat("_Ratio", 0);
   ex.extract(engine, {1280, 720}, d);
   EXPECT_FLOAT_EQ(d.meshes[0].material.mudRatio, 0.0f);
+}
+
+// A blob shadow lies on the ground under each vehicle (an object with a
+// rigid body), covers its footprint and fades as the vehicle is lifted.
+TEST_F(ClientFixture, VehiclesCastBlobShadowsOnTheGroundBelow) {
+  GameObject& ground = engine.createObject("Ground");
+  ground.transform().setPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider>().size = {100, 1, 100};
+  struct Case {
+    const char* name;
+    float lift;
+    bool shadow;
+    float strength;
+  };
+  const Case cases[] = {
+      {"on the ground", 0.0f, true, 0.5f},
+      {"lifted six metres", 6.0f, true, 0.25f},
+      {"lifted out of reach", 30.0f, true, 0.5f},  // nothing below within reach: stays under the car
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& car = engine.createObject("Car");
+    car.addComponent<Rigidbody>().isKinematic = true;
+    car.transform().setPosition({5, c.lift, 0});
+    car.transform().setEulerAngles({0, 90, 0});  // facing +X
+    GameObject& body = engine.createObject("Body", &car);
+    auto& mesh = body.addComponent<MeshRenderer>();
+    mesh.size = {2, 1, 4};
+    body.transform().setLocalPosition({0, 0.5f, 0});
+    engine.frame(1.0 / 60);
+
+    SceneExtractor ex;
+    gfx::DrawList d;
+    ex.extract(engine, {640, 480}, d);
+    ASSERT_EQ(d.shadows.size(), c.shadow ? 1u : 0u);
+    const gfx::BlobShadow& s = d.shadows[0];
+    EXPECT_NEAR(s.position.x, 5, 1e-3f);
+    EXPECT_NEAR(s.position.z, 0, 1e-3f);
+    EXPECT_NEAR(s.position.y, c.lift > 20 ? c.lift : 0.0f, 1e-3f);
+    EXPECT_NEAR(s.forward.x, 1, 1e-4f);
+    EXPECT_NEAR(s.size.x, 2 * 1.15f, 1e-3f);  // width across, length along the car
+    EXPECT_NEAR(s.size.y, 4 * 1.1f, 1e-3f);
+    EXPECT_NEAR(s.strength, c.strength, 1e-3f);
+    engine.destroyImmediate(&car);
+  }
 }
 
 TEST_F(ClientFixture, ParticlesTakeTheLookOfTheirKind) {

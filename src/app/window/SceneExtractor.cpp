@@ -12,6 +12,8 @@
 #include "platform/looks/RenderSettings.h"
 #include "platform/looks/Renderer.h"
 #include "platform/misc/Minimap.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiLayout.h"
@@ -30,8 +32,10 @@ gfx::Rect toScreen(const UiRect& r, glm::ivec2 screen) {
 bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
 
 // Vehicles are the objects with a rigid body; the blob under each covers the
-// footprint of its shadow-casting parts.
+// footprint of its shadow-casting parts, on the ground below it, and fades
+// as the vehicle rises (a car on the crane's hook).
 constexpr float kLargestShadow = 40.0f;
+constexpr float kShadowFadeHeight = 12.0f;
 constexpr int kUiLayer = 5;
 
 }  // namespace
@@ -182,8 +186,9 @@ void SceneExtractor::addMeshes(Engine& e, gfx::DrawList& out) {
 }
 
 void SceneExtractor::addShadows(Engine& e, gfx::DrawList& out) {
-  for (GameObject* obj : e.allObjects(false)) {
-    if (!obj->activeInHierarchy() || !obj->getComponent("Rigidbody")) continue;
+  PhysicsSystem& physics = PhysicsSystem::of(e);
+  for (Rigidbody* body : e.findObjectsOfType<Rigidbody>()) {
+    GameObject* obj = &body->gameObject();
     const Transform& t = obj->transform();
     glm::vec3 fwd = t.forward();
     fwd.y = 0;
@@ -210,10 +215,26 @@ void SceneExtractor::addShadows(Engine& e, gfx::DrawList& out) {
     gfx::BlobShadow s;
     s.position = right * (0.5f * (minR + maxR)) + fwd * (0.5f * (minF + maxF));
     s.position.y = minY;
+    // The ground under it: the nearest thing below that is not part of the
+    // vehicle. Without any, the blob stays at the vehicle's lowest point.
+    const Vec3 from(s.position.x, minY + 0.5f, s.position.z);
+    const RaycastHit* ground = nullptr;
+    const std::vector<RaycastHit> hits = physics.raycastAll(
+        from, {0, -1, 0}, kShadowFadeHeight + 0.5f, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : hits) {
+      const GameObject* hitObj = hit.gameObject();
+      if (hit.rigidbody.get() == body || (hitObj && hitObj->transform().isChildOf(t))) continue;
+      if (!ground || hit.distance < ground->distance) ground = &hit;
+    }
+    float height = 0;
+    if (ground) {
+      height = std::max(0.0f, minY - ground->point.y);
+      s.position.y = ground->point.y;
+    }
     s.forward = fwd;
     s.size = {width * 1.15f, length * 1.1f};
-    s.strength = 0.5f;
-    out.shadows.push_back(s);
+    s.strength = 0.5f * std::clamp(1.0f - std::max(0.0f, height) / kShadowFadeHeight, 0.0f, 1.0f);
+    if (s.strength > 0.01f) out.shadows.push_back(s);
   }
 }
 
