@@ -85,8 +85,10 @@ void AnimationClip::sample(GameObject& root, float time) const {
 }
 
 void AnimationClip::fireEvents(float from, float to) const {
+  // Frame steps add up with rounding; an event this close counts as reached.
+  constexpr float slack = 1e-5f;
   for (const auto& e : events)
-    if (e.time > from && e.time <= to) e.event.invoke();
+    if (e.time > from + slack && e.time <= to + slack) e.event.invoke();
 }
 
 void AnimationClip::fireEventsBetween(float from, float to) const {

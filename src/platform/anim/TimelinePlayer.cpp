@@ -7,6 +7,11 @@
 
 namespace at {
 
+namespace {
+// Frame steps add up with rounding; a time this close counts as reached.
+constexpr float kSlack = 1e-5f;
+}  // namespace
+
 void TimelineSignal::describe(Type<TimelineSignal>& t) {
   t.name("TimelineSignal").field("time", &TimelineSignal::time).field("event", &TimelineSignal::event);
 }
@@ -148,10 +153,10 @@ void TimelinePlayer::step(double dt) {
   auto fireSignals = [&](float from, float to) {
     for (const auto& s : signals) {
       if (state_ != TimelineState::Playing) return;  // a signal stopped it
-      if (s.time > from && s.time <= to) s.event.invoke();
+      if (s.time > from + kSlack && s.time <= to + kSlack) s.event.invoke();
     }
   };
-  if (now < len) {
+  if (now < len - kSlack) {
     time_ = now;
     evaluate(now);
     fireSignals(before, now);
