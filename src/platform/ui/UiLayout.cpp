@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace at {
@@ -46,12 +47,49 @@ const RectTransform& defaultRect() {
 }
 
 float zRotation(const Transform& t) {
+  const Quat& q = t.localRotation();
+  if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
   float z = t.localEulerAngles().z;
   return z > 180.0f ? z - 360.0f : z;
 }
 
-Frame childFrame(const Frame& parent, const GameObject& obj) {
-  const RectTransform* rt = obj.getComponent<RectTransform>();
+bool isA(const Component& c, const TypeInfo& type) {
+  for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
+    if (t == &type) return true;
+  return false;
+}
+
+// The interface components of one object, found in one pass by registered
+// type (the layout walk runs every frame over every interface object).
+struct Parts {
+  const RectTransform* rect = nullptr;
+  const Canvas* canvas = nullptr;
+  const RectMask2D* mask = nullptr;
+  bool hasGraphic = false;
+
+  explicit Parts(const GameObject& obj) {
+    static const TypeInfo& rectType = RectTransform::staticType();
+    static const TypeInfo& canvasType = Canvas::staticType();
+    static const TypeInfo& maskType = RectMask2D::staticType();
+    static const TypeInfo& graphicType = Graphic::staticType();
+    for (const auto& c : obj.components()) {
+      if (c->destroyed()) continue;
+      const TypeInfo* t = c->typeInfo();
+      if (!t) continue;
+      if (t == &rectType) {
+        if (!rect) rect = static_cast<const RectTransform*>(c.get());
+      } else if (t == &canvasType) {
+        if (!canvas) canvas = static_cast<const Canvas*>(c.get());
+      } else if (t == &maskType) {
+        if (!mask) mask = static_cast<const RectMask2D*>(c.get());
+      } else if (isA(*c, graphicType)) {
+        hasGraphic = true;
+      }
+    }
+  }
+};
+
+Frame childFrame(const Frame& parent, const GameObject& obj, const RectTransform* rt) {
   if (!rt) rt = &defaultRect();
   Vec2 parentSize = parent.local.size();
   UiRect inParent = rt->rectIn(parentSize);  // relative to the parent's lower-left corner
@@ -69,6 +107,10 @@ Frame childFrame(const Frame& parent, const GameObject& obj) {
   return f;
 }
 
+Frame childFrame(const Frame& parent, const GameObject& obj) {
+  return childFrame(parent, obj, obj.getComponent<RectTransform>());
+}
+
 Canvas* ownCanvas(const GameObject& obj) { return obj.getComponent<Canvas>(); }
 
 Frame frameOf(const GameObject& obj, Vec2 screenSize) {
@@ -82,32 +124,35 @@ struct Walker {
   std::vector<UiItem>& out;
   Canvas* root;
 
-  void visit(const GameObject& obj, const Frame& f, bool clipped, const UiRect& clip) {
-    if (Canvas* c = ownCanvas(obj); c && !c->enabled()) return;
+  void visit(const GameObject& obj, const Parts& parts, const Frame& f, bool clipped, const UiRect& clip) {
+    if (parts.canvas && !parts.canvas->enabled()) return;
     UiRect rect = f.screen();
-    float pixelScale = std::abs(f.scale.y);
-    for (auto* g : obj.getComponents<Graphic>()) {
-      if (!g->enabled()) continue;
-      UiItem item;
-      item.graphic = g;
-      item.canvas = root;
-      item.rect = rect;
-      item.pixelScale = pixelScale;
-      item.rotation = f.rotation;
-      item.clipped = clipped;
-      item.clip = clip;
-      out.push_back(item);
+    if (parts.hasGraphic) {
+      static const TypeInfo& graphicType = Graphic::staticType();
+      for (const auto& c : obj.components()) {
+        if (c->destroyed() || !c->enabled() || !isA(*c, graphicType)) continue;
+        UiItem item;
+        item.graphic = static_cast<Graphic*>(c.get());
+        item.canvas = root;
+        item.rect = rect;
+        item.pixelScale = std::abs(f.scale.y);
+        item.rotation = f.rotation;
+        item.clipped = clipped;
+        item.clip = clip;
+        out.push_back(item);
+      }
     }
     bool childClipped = clipped;
     UiRect childClip = clip;
-    if (auto* m = obj.getComponent<RectMask2D>(); m && m->enabled()) {
+    if (parts.mask && parts.mask->enabled()) {
       childClip = clipped ? clip.intersect(rect) : rect;
       childClipped = true;
     }
     for (auto* ch : obj.transform().children()) {
       const GameObject& child = ch->gameObject();
       if (!child.activeSelf()) continue;
-      visit(child, childFrame(f, child), childClipped, childClip);
+      Parts childParts(child);
+      visit(child, childParts, childFrame(f, child, childParts.rect), childClipped, childClip);
     }
   }
 };
@@ -121,9 +166,16 @@ UiRect UiRect::intersect(const UiRect& o) const {
 }
 
 std::vector<UiItem> collectUi(const Engine& e, Vec2 screenSize) {
+  // Found by registered type rather than by cast: this runs every frame
+  // over every object.
   std::vector<Canvas*> roots;
-  for (auto* c : e.findObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+  const TypeInfo& canvasType = Canvas::staticType();
+  for (auto* obj : e.allObjects(false))
+    for (const auto& comp : obj->components())
+      if (comp->typeInfo() == &canvasType && !comp->destroyed()) {
+        auto* c = static_cast<Canvas*>(comp.get());
+        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+      }
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     int ma = a->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
     int mb = b->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -131,9 +183,10 @@ std::vector<UiItem> collectUi(const Engine& e, Vec2 screenSize) {
     return a->sortingOrder < b->sortingOrder;
   });
   std::vector<UiItem> out;
+  out.reserve(256);
   for (auto* c : roots) {
     Walker w{out, c};
-    w.visit(c->gameObject(), canvasFrame(*c, screenSize), false, {});
+    w.visit(c->gameObject(), Parts(c->gameObject()), canvasFrame(*c, screenSize), false, {});
   }
   return out;
 }
