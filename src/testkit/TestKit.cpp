@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at::testkit {
@@ -90,6 +91,25 @@ AT_REGISTER(TestGauge)
 
 void TestGauge::describe(Type<TestGauge>& t) {
   t.property("fillAmount", &TestGauge::fillAmount, &TestGauge::setFillAmount).op("Drain", &TestGauge::Drain);
+}
+
+AT_REGISTER(TestKeys)
+
+void TestKeys::describe(Type<TestKeys>& t) {
+  t.field("escapes", &TestKeys::escapes).field("spaceFrames", &TestKeys::spaceFrames).field("taps", &TestKeys::taps);
+}
+
+void TestKeys::update() {
+  Input& in = Input::of(engine());
+  if (in.isKeyDown("escape")) ++escapes;
+  if (in.isKey("space")) ++spaceFrames;
+  if (in.pointerWentDown()) ++taps;
+}
+
+AT_REGISTER(TestBody)
+
+void TestBody::describe(Type<TestBody>& t) {
+  t.field("velocity", &TestBody::velocity).field("angularVelocity", &TestBody::angularVelocity);
 }
 
 }  // namespace at::testkit

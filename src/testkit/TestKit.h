@@ -92,4 +92,24 @@ class TestGauge : public Component {
   float fill_ = 1;
 };
 
+// Watches the player's keys and pointer (what `key` and `tap` feed).
+class TestKeys : public Component {
+  AT_COMPONENT(TestKeys, Component)
+ public:
+  static void describe(Type<TestKeys>& t);
+  int escapes = 0;     // frames in which escape went down
+  int spaceFrames = 0;  // frames with space held
+  int taps = 0;        // frames in which the primary pointer went down
+  void update() override;
+};
+
+// Stands in for a rigid body: what `place` must bring to rest.
+class TestBody : public Component {
+  AT_COMPONENT(TestBody, Component)
+ public:
+  static void describe(Type<TestBody>& t);
+  Vec3 velocity{0.0f};
+  Vec3 angularVelocity{0.0f};
+};
+
 }  // namespace at::testkit

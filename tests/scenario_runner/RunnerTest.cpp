@@ -262,7 +262,7 @@ load Broken
 frames 1
 scene
 )~",
-     R"~(error line 1: load: there is no scene 9 (the build list has 3)
+     R"~(error line 1: load: there is no scene 9 (the build list has 5)
 error line 2: load: there is no scene named "Elsewhere"
 0:Start
 1:Field
@@ -276,6 +276,37 @@ field
 click-wired TestCounter.Bump
 )~",
      R"~(error line 2: click-wired: no active, interactable button calls TestCounter.Bump
+0 passed, 0 failed
+)~",
+     1},
+    {"FingersCannotPressWhatIsHiddenOrCovered",
+     R"~(launch
+load Buttons
+frames 1
+click /Canvas/Covered
+click /Hidden\ Canvas/Ghost
+click /Score
+release /Canvas/Hold
+press /Canvas/Hold
+press /Canvas/Hold
+key down sideways
+click-wired TestCounter.Add 3
+click-wired TestCounter.Jump
+click-wired TestCounter.Add many
+text /Score
+get /Score:TestCounter.amount
+)~",
+     R"~(error line 4: click: /Canvas/Covered is covered by /Canvas/Blocker at (960, 240)
+error line 5: click: /Hidden Canvas/Ghost is not shown (it or a parent is inactive, or its canvas is hidden)
+error line 6: click: /Score has no button or other pointer handler
+error line 7: release: /Canvas/Hold is not pressed (press it first)
+error line 9: press: /Canvas/Hold is already pressed
+error line 10: key: unknown key name "sideways" (letters, digits, space, escape, up, down, left, right, return...)
+error line 11: click-wired: no active, interactable button calls TestCounter.Add with 3
+error line 12: TestCounter has no operation "Jump"
+error line 13: argument of Add: "many" is not a number
+error line 14: /Score has no text label
+0
 0 passed, 0 failed
 )~",
      1},

@@ -676,12 +676,21 @@ std::string Runner::labelText(const Node& n, const char* field, const char* pref
   };
   if (n.kind == Node::Kind::Object && n.component)
     if (auto s = read(n.component)) return *s;
-  if (Component* c = obj->getComponent(preferredType))
-    if (auto s = read(c)) return *s;
-  for (auto& c : obj->components())
-    if (!c->destroyed())
-      if (auto s = read(c.get())) return *s;
-  fail(n.where + " (" + obj->path() + ") has no " + what);
+  // The object's own label first, else the first one below it (a button's
+  // caption is a child of the button).
+  auto search = [&](auto& self, GameObject& g) -> std::optional<std::string> {
+    if (Component* c = g.getComponent(preferredType))
+      if (auto s = read(c)) return s;
+    for (auto& c : g.components())
+      if (!c->destroyed())
+        if (auto s = read(c.get())) return s;
+    for (Transform* child : g.transform().children())
+      if (auto s = self(self, child->gameObject())) return s;
+    return std::nullopt;
+  };
+  if (auto s = search(search, *obj)) return *s;
+  std::string path = obj->path();
+  fail(n.where + (n.where == path ? "" : " (" + path + ")") + " has no " + what);
 }
 
 std::string Runner::logText() const {
