@@ -434,6 +434,8 @@ TypeInfo& registerComponent(const char* name, const TypeInfo* base) {
 #define AT_COMPONENT(Class, BaseClass)                          \
  public:                                                        \
   using Base = BaseClass;                                       \
+  /* keeps describe() (the log text) visible beside the static describe(Type&) */ \
+  using BaseClass::describe;                                    \
   static const ::at::TypeInfo& staticType();                    \
   const ::at::TypeInfo* typeInfo() const override { return &staticType(); } \
                                                                 \
