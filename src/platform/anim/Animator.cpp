@@ -232,7 +232,11 @@ void Animator::step(double dt) {
     const AnimatorState& s = states[currentIndex_];
     float before = stateTime_;
     stateTime_ += static_cast<float>(dt) * speed * s.speed;
-    s.clip.sample(gameObject(), stateTime_);
+    // A finished clip already left its last pose; writing it again every
+    // frame would look like a teleport to the physics.
+    const float d = s.clip.duration();
+    const bool settled = !s.clip.loop && before >= d && stateTime_ >= d;
+    if (!settled && !s.clip.curves.empty()) s.clip.sample(gameObject(), stateTime_);
     s.clip.fireEventsBetween(before, stateTime_);
   }
   if (!tryTransitions(anyStateTransitions) && currentIndex_ >= 0) {

@@ -81,6 +81,12 @@ void CameraSystem::stopShake(int id) {
                 shakes_.end());
 }
 
+bool CameraSystem::isShakeRunning(int id) const {
+  for (auto& s : shakes_)
+    if (s->id == id) return true;
+  return false;
+}
+
 void CameraSystem::stopAllShakes() { shakes_.clear(); }
 
 bool CameraSystem::isShaking(const GameObject* target) const {

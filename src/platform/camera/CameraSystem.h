@@ -45,6 +45,7 @@ class CameraSystem : public System {
   // Returns an id for stopShake.
   int shake(GameObject* target, const ShakeSpec& spec);
   void stopShake(int id);
+  bool isShakeRunning(int id) const;
   void stopAllShakes();
   bool isShaking(const GameObject* target = nullptr) const;
   // The offset the shake of `target` adds this frame (zero when none).

@@ -66,6 +66,8 @@ void FeedbackPlayer::update() {
 }
 
 void FeedbackPlayer::run(const Feedback& f) {
+  auto& cams = CameraSystem::current();
+  std::erase_if(shakes_, [&](int id) { return !cams.isShakeRunning(id); });
   switch (f.type) {
     case FeedbackType::CameraShake: {
       ShakeSpec spec;
@@ -75,7 +77,7 @@ void FeedbackPlayer::run(const Feedback& f) {
       spec.frequency = f.frequency;
       spec.useUnscaledTime = useUnscaledTime;
       GameObject* target = f.target.get();
-      shakes_.push_back(CameraSystem::current().shake(target, spec));
+      shakes_.push_back(cams.shake(target, spec));
       break;
     }
     case FeedbackType::Haptic: Haptics::of(engine()).pulse(f.strength, f.duration); break;
@@ -92,10 +94,9 @@ void FeedbackPlayer::stop() {
 
 bool FeedbackPlayer::isPlaying() const {
   if (!pending_.empty()) return true;
-  // A shake is running while the camera system still has it.
   auto& cams = CameraSystem::current();
-  for (const auto& f : feedbacks)
-    if (f.type == FeedbackType::CameraShake && cams.isShaking(f.target.get())) return true;
+  for (int id : shakes_)
+    if (cams.isShakeRunning(id)) return true;
   return false;
 }
 
