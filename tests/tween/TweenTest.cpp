@@ -133,6 +133,24 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
   }
 }
 
+TEST_F(TweenTest, RelativeAndFromEnds) {
+  struct Case {
+    bool relative, from;
+    float atStart, atEnd;
+  } cases[] = {{false, false, 2, 5}, {true, false, 2, 7}, {false, true, 5, 2}, {true, true, 7, 2}};
+  for (const auto& c : cases) {
+    value = 2;
+    auto t = tweenValue(5, 0.5f);
+    if (c.relative) t->setRelative();
+    if (c.from) t->from();
+    t->setEase(Ease::Linear);
+    frames(1);
+    EXPECT_NEAR(value, c.atStart + (c.atEnd - c.atStart) / 30, 1e-3) << c.relative << c.from;
+    frames(29);
+    EXPECT_FLOAT_EQ(value, c.atEnd) << c.relative << c.from;
+  }
+}
+
 TEST_F(TweenTest, CompleteJumpsToTheEndAndPauseHolds) {
   auto t = tweenValue(3, 2);
   frames(5);
