@@ -29,11 +29,11 @@ bool contextIsEs() {
   return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
 }
 
-GLuint compileShader(GLenum type, const char* body, const char* name) {
+GLuint compileShader(GLenum type, const char* body, const char* name, const char* defines) {
   static const bool es = contextIsEs();
   const GLuint s = glCreateShader(type);
-  const char* parts[] = {es ? kShaderHeaderEs : kShaderHeaderDesktop, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {es ? kShaderHeaderEs : kShaderHeaderDesktop, defines, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -52,9 +52,9 @@ GLuint compileShader(GLenum type, const char* body, const char* name) {
 
 class Program {
  public:
-  void build(const char* name, const char* vs, const char* fs) {
-    const GLuint v = compileShader(GL_VERTEX_SHADER, vs, name);
-    const GLuint f = compileShader(GL_FRAGMENT_SHADER, fs, name);
+  void build(const char* name, const char* vs, const char* fs, const char* defines = "") {
+    const GLuint v = compileShader(GL_VERTEX_SHADER, vs, name, defines);
+    const GLuint f = compileShader(GL_FRAGMENT_SHADER, fs, name, defines);
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
@@ -165,6 +165,9 @@ bool sphereVisible(const std::array<Plane, 6>& planes, glm::vec3 c, float r) {
   return true;
 }
 
+// Textures whose alpha cuts holes (fragments under half alpha are discarded).
+bool hasHoles(TextureKind k) { return k == TextureKind::Stripes; }
+
 std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -198,7 +201,7 @@ void upload(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_
 // ---------------------------------------------------------------------------
 
 struct Renderer::Impl {
-  Program meshProg, skyProg, shadowProg, particleProg, lineProg, uiProg;
+  Program meshProg, meshCutoutProg, skyProg, shadowProg, particleProg, lineProg, uiProg;
   std::vector<GpuMesh> meshes;
   GLuint textureArray = 0, atlasTexture = 0;
   GLuint emptyVao = 0, quadVbo = 0;
@@ -218,6 +221,11 @@ struct Renderer::Impl {
   std::vector<ParticleGpu> particleData;
   std::vector<LineVertex> lineData;
   std::vector<UiVertex> uiData;
+  // The meshes of the view being drawn, and the lights that reach it.
+  std::vector<std::size_t> opaqueIdx, transparentIdx, outlinedIdx;
+  std::vector<float> meshDepth;
+  int lightCount = 0;
+  glm::vec4 lightPos[kMaxLights], lightColor[kMaxLights], lightDir[kMaxLights];
 
   void init();
   void destroy();
@@ -226,7 +234,12 @@ struct Renderer::Impl {
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize);
   void setSceneUniforms(Program& p, const DrawList& list, const Camera& cam, const glm::mat4& viewProj);
   void drawSky(const DrawList& list, const glm::mat4& viewProj);
-  void drawMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
+  void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
+  void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj,
+                      bool outline);
+  void buildBatches(const DrawList& list, const std::vector<std::size_t>& idx, bool outline);
+  void drawOpaqueMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
+  void drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void drawInstances(bool outline);
   void drawShadows(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
   void drawLines(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
@@ -260,15 +273,18 @@ MeshInstanceGpu Renderer::Impl::packInstance(const MeshInstance& m) const {
 
 void Renderer::Impl::init() {
   meshProg.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+  meshCutoutProg.build("mesh with holes", shaders::kMeshVertex, shaders::kMeshFragment, "#define AT_CUTOUT 1\n");
   skyProg.build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   shadowProg.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   particleProg.build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
   lineProg.build("line", shaders::kLineVertex, shaders::kLineFragment);
   uiProg.build("interface", shaders::kUiVertex, shaders::kUiFragment);
 
-  meshProg.use();
-  meshProg.set("uTextures", 1);
-  meshProg.set("uMudLayer", static_cast<float>(TextureKind::Mud));
+  for (Program* p : {&meshProg, &meshCutoutProg}) {
+    p->use();
+    p->set("uTextures", 1);
+    p->set("uMudLayer", static_cast<float>(TextureKind::Mud));
+  }
   uiProg.use();
   uiProg.set("uAtlas", 0);
   uiProg.set("uTextures", 1);
@@ -400,7 +416,8 @@ void Renderer::Impl::destroy() {
   glDeleteBuffers(7, bufs);
   glDeleteTextures(1, &textureArray);
   glDeleteTextures(1, &atlasTexture);
-  for (Program* p : {&meshProg, &skyProg, &shadowProg, &particleProg, &lineProg, &uiProg}) p->destroy();
+  for (Program* p : {&meshProg, &meshCutoutProg, &skyProg, &shadowProg, &particleProg, &lineProg, &uiProg})
+    p->destroy();
 }
 
 void Renderer::Impl::ensureTarget(RenderTarget& t, glm::ivec2 size) {
@@ -442,9 +459,11 @@ void Renderer::Impl::setSceneUniforms(Program& p, const DrawList& list, const Ca
 
 void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
   const Sky& s = list.sky;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // only where nothing was drawn: the depth there is still 1
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   skyProg.use();
   skyProg.set("uInvViewProj", glm::inverse(viewProj));
   skyProg.set("uTop", glm::vec3(s.top));
@@ -460,6 +479,7 @@ void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::drawInstances(bool outline) {
@@ -487,13 +507,14 @@ void Renderer::Impl::drawInstances(bool outline) {
   glCullFace(GL_BACK);
 }
 
-void Renderer::Impl::drawMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
+void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
   const auto planes = frustumPlanes(viewProj);
   const glm::vec3 camPos = view.camera.position;
   const glm::vec3 camFwd = view.camera.rotation * glm::vec3(0, 0, 1);
-
-  std::vector<std::size_t> opaque, transparent, outlined;
-  std::vector<float> depth(list.meshes.size(), 0.0f);
+  opaqueIdx.clear();
+  transparentIdx.clear();
+  outlinedIdx.clear();
+  meshDepth.assign(list.meshes.size(), 0.0f);
   for (std::size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
     if (m.mesh >= meshes.size() || meshes[m.mesh].indexCount == 0) continue;
@@ -508,61 +529,66 @@ void Renderer::Impl::drawMeshes(const DrawList& list, const View& view, const gl
       ++stats.culled;
       continue;
     }
-    depth[i] = glm::dot(c - camPos, camFwd);
-    if (m.material.color.w < 0.999f) transparent.push_back(i);
-    else opaque.push_back(i);
-    if (m.material.outline > 0) outlined.push_back(i);
+    meshDepth[i] = glm::dot(c - camPos, camFwd);
+    if (m.material.color.w < 0.999f) transparentIdx.push_back(i);
+    else opaqueIdx.push_back(i);
+    if (m.material.outline > 0) outlinedIdx.push_back(i);
   }
-  stats.instances += static_cast<int>(opaque.size() + transparent.size());
-
-  auto buildBatches = [&](const std::vector<std::size_t>& idx, bool outline) {
-    instances.clear();
-    batches.clear();
-    for (std::size_t i : idx) {
-      const MeshInstance& m = list.meshes[i];
-      MeshInstanceGpu g = packInstance(m);
-      if (outline) g.color = m.material.outlineColor;
-      const bool ds = m.material.doubleSided;
-      if (batches.empty() || batches.back().mesh != m.mesh || batches.back().doubleSided != ds)
-        batches.push_back({m.mesh, ds, instances.size(), 0});
-      ++batches.back().count;
-      instances.push_back(g);
-    }
-  };
-
-  meshProg.use();
-  setSceneUniforms(meshProg, list, view.camera, viewProj);
-  const glm::vec3 toSun = glm::length(list.sun.direction) > 1e-6f ? -glm::normalize(list.sun.direction)
-                                                                  : glm::vec3(0, 1, 0);
-  meshProg.set("uSunDir", toSun);
-  meshProg.set("uSunColor", glm::vec3(list.sun.color) * list.sun.intensity);
-  meshProg.set("uAmbient", glm::vec3(list.ambient));
+  stats.instances += static_cast<int>(opaqueIdx.size() + transparentIdx.size());
 
   // The nearest lights that can reach the view.
-  std::vector<const LocalLight*> lights;
+  std::vector<const LocalLight*> near;
   for (const LocalLight& l : list.lights)
-    if (l.range > 0 && l.intensity > 0 && sphereVisible(planes, l.position, l.range)) lights.push_back(&l);
-  std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
+    if (l.range > 0 && l.intensity > 0 && sphereVisible(planes, l.position, l.range)) near.push_back(&l);
+  std::sort(near.begin(), near.end(), [&](const LocalLight* a, const LocalLight* b) {
     return glm::distance(a->position, camPos) - a->range < glm::distance(b->position, camPos) - b->range;
   });
-  const int lightCount = std::min<int>(static_cast<int>(lights.size()), kMaxLights);
-  glm::vec4 lpos[kMaxLights], lcol[kMaxLights], ldir[kMaxLights];
+  lightCount = std::min<int>(static_cast<int>(near.size()), kMaxLights);
   for (int i = 0; i < lightCount; ++i) {
-    const LocalLight& l = *lights[static_cast<std::size_t>(i)];
+    const LocalLight& l = *near[static_cast<std::size_t>(i)];
     const float outer = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
     const float inner = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.35f)) : 1.0f;
     const glm::vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, 0, 1);
-    lpos[i] = {l.position, l.range};
-    lcol[i] = {glm::vec3(l.color) * l.intensity, outer};
-    ldir[i] = {dir, inner};
+    lightPos[i] = {l.position, l.range};
+    lightColor[i] = {glm::vec3(l.color) * l.intensity, outer};
+    lightDir[i] = {dir, inner};
   }
-  meshProg.set("uLightCount", lightCount);
-  if (lightCount) {
-    glUniform4fv(meshProg.loc("uLightPos"), lightCount, glm::value_ptr(lpos[0]));
-    glUniform4fv(meshProg.loc("uLightColor"), lightCount, glm::value_ptr(lcol[0]));
-    glUniform4fv(meshProg.loc("uLightDir"), lightCount, glm::value_ptr(ldir[0]));
-  }
+}
 
+void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View& view,
+                                    const glm::mat4& viewProj, bool outline) {
+  p.use();
+  setSceneUniforms(p, list, view.camera, viewProj);
+  const glm::vec3 toSun = glm::length(list.sun.direction) > 1e-6f ? -glm::normalize(list.sun.direction)
+                                                                  : glm::vec3(0, 1, 0);
+  p.set("uSunDir", toSun);
+  p.set("uSunColor", glm::vec3(list.sun.color) * list.sun.intensity);
+  p.set("uAmbient", glm::vec3(list.ambient));
+  p.set("uOutlinePass", outline ? 1 : 0);
+  p.set("uLightCount", lightCount);
+  if (lightCount) {
+    glUniform4fv(p.loc("uLightPos"), lightCount, glm::value_ptr(lightPos[0]));
+    glUniform4fv(p.loc("uLightColor"), lightCount, glm::value_ptr(lightColor[0]));
+    glUniform4fv(p.loc("uLightDir"), lightCount, glm::value_ptr(lightDir[0]));
+  }
+}
+
+void Renderer::Impl::buildBatches(const DrawList& list, const std::vector<std::size_t>& idx, bool outline) {
+  instances.clear();
+  batches.clear();
+  for (std::size_t i : idx) {
+    const MeshInstance& m = list.meshes[i];
+    MeshInstanceGpu g = packInstance(m);
+    if (outline) g.color = m.material.outlineColor;
+    const bool ds = m.material.doubleSided;
+    if (batches.empty() || batches.back().mesh != m.mesh || batches.back().doubleSided != ds)
+      batches.push_back({m.mesh, ds, instances.size(), 0});
+    ++batches.back().count;
+    instances.push_back(g);
+  }
+}
+
+void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
   glEnable(GL_DEPTH_TEST);
@@ -570,38 +596,54 @@ void Renderer::Impl::drawMeshes(const DrawList& list, const View& view, const gl
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  // Opaque: grouped by mesh so each mesh is one instanced draw.
-  std::stable_sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
+  // Grouped by mesh so that each mesh is one instanced draw. Textures with
+  // holes go last through the program that may discard: a shader that
+  // discards loses the early depth test, which costs dearly in software.
+  auto cutout = [&](std::size_t i) { return hasHoles(list.meshes[i].material.texture); };
+  std::stable_sort(opaqueIdx.begin(), opaqueIdx.end(), [&](std::size_t a, std::size_t b) {
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
+    if (cutout(a) != cutout(b)) return cutout(b);
     if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
     return ma.material.doubleSided < mb.material.doubleSided;
   });
-  meshProg.set("uOutlinePass", 0);
-  buildBatches(opaque, false);
-  drawInstances(false);
-
-  if (!outlined.empty()) {
-    meshProg.set("uOutlinePass", 1);
-    std::stable_sort(outlined.begin(), outlined.end(), [&](std::size_t a, std::size_t b) {
-      return list.meshes[a].mesh < list.meshes[b].mesh;
-    });
-    buildBatches(outlined, true);
-    drawInstances(true);
-    meshProg.set("uOutlinePass", 0);
-  }
-
-  // Blended meshes after everything opaque, farthest first.
-  if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    buildBatches(transparent, false);
+  const auto firstCutout = std::find_if(opaqueIdx.begin(), opaqueIdx.end(), cutout);
+  const std::vector<std::size_t> solid(opaqueIdx.begin(), firstCutout), holed(firstCutout, opaqueIdx.end());
+  if (!solid.empty()) {
+    useMeshProgram(meshProg, list, view, viewProj, false);
+    buildBatches(list, solid, false);
     drawInstances(false);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
   }
+  if (!holed.empty()) {
+    useMeshProgram(meshCutoutProg, list, view, viewProj, false);
+    buildBatches(list, holed, false);
+    drawInstances(false);
+  }
+  if (!outlinedIdx.empty()) {
+    useMeshProgram(meshProg, list, view, viewProj, true);
+    std::stable_sort(outlinedIdx.begin(), outlinedIdx.end(),
+                     [&](std::size_t a, std::size_t b) { return list.meshes[a].mesh < list.meshes[b].mesh; });
+    buildBatches(list, outlinedIdx, true);
+    drawInstances(true);
+  }
+}
+
+void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
+  if (transparentIdx.empty()) return;
+  // Farthest first, so that nearer glass blends over what is behind it.
+  std::stable_sort(transparentIdx.begin(), transparentIdx.end(),
+                   [&](std::size_t a, std::size_t b) { return meshDepth[a] > meshDepth[b]; });
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  useMeshProgram(meshCutoutProg, list, view, viewProj, false);
+  buildBatches(list, transparentIdx, false);
+  drawInstances(false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void Renderer::Impl::drawShadows(const DrawList& list, const glm::mat4& viewProj, const Camera& cam) {
@@ -754,10 +796,14 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   }
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const glm::mat4 viewProj = view.camera.projection(aspect) * view.camera.view();
+  // The sky goes after the opaque meshes: the depth test then spares it
+  // every pixel they already cover.
+  prepareMeshes(list, view, viewProj);
+  drawOpaqueMeshes(list, view, viewProj);
   if (view.clear == ClearMode::Sky) drawSky(list, viewProj);
-  drawMeshes(list, view, viewProj);
   drawShadows(list, viewProj, view.camera);
   drawLines(list, viewProj, view.camera);
+  drawBlendedMeshes(list, view, viewProj);
   if (view.particles) drawParticles(list, viewProj, view.camera);
   glDisable(GL_SCISSOR_TEST);
 }

@@ -94,7 +94,10 @@ void main() {
   vec4 base = vColor;
   if (vParams.x > 0.5) {
     vec4 t = texture(uTextures, vec3(vUv * vUvTransform.zw + vUvTransform.xy, vParams.x));
-    if (t.a < 0.5) discard;
+#ifdef AT_CUTOUT
+    // The mud texture's alpha is the mask of the mud blend, not a hole.
+    if (t.a < 0.5 && abs(vParams.x - uMudLayer) > 0.5) discard;
+#endif
     base.rgb *= t.rgb;
   }
   if (vParams.y > 0.0) {
