@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at::testkit {
@@ -111,5 +112,18 @@ AT_REGISTER(TestBody)
 void TestBody::describe(Type<TestBody>& t) {
   t.field("velocity", &TestBody::velocity).field("angularVelocity", &TestBody::angularVelocity);
 }
+
+AT_REGISTER(TestTrigger)
+
+void TestTrigger::describe(Type<TestTrigger>& t) {
+  t.field("enters", &TestTrigger::enters).field("exits", &TestTrigger::exits).field("last", &TestTrigger::last);
+}
+
+void TestTrigger::onTriggerEnter(Collider& other) {
+  ++enters;
+  last.reset(&other.gameObject());
+}
+
+void TestTrigger::onTriggerExit(Collider&) { ++exits; }
 
 }  // namespace at::testkit

@@ -112,4 +112,16 @@ class TestBody : public Component {
   Vec3 angularVelocity{0.0f};
 };
 
+// Counts what enters and leaves its trigger.
+class TestTrigger : public Component {
+  AT_COMPONENT(TestTrigger, Component)
+ public:
+  static void describe(Type<TestTrigger>& t);
+  int enters = 0;
+  int exits = 0;
+  Ref<GameObject> last;  // the object that entered last
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+};
+
 }  // namespace at::testkit
