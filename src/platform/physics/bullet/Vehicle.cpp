@@ -64,6 +64,7 @@ class Vehicle::Action : public btActionInterface {
     vehicle_.drive(step);
     vehicle_.vehicle_->updateVehicle(step);
     vehicle_.holdAgainstSlope(step);
+    vehicle_.recordContacts();
   }
   void debugDraw(btIDebugDraw*) override {}
 
@@ -129,8 +130,12 @@ void Vehicle::bodyDestroyed(Body&) {
 }
 
 void Vehicle::bodyEnabledChanged(Body& body) {
-  if (body.enabled()) attachAction();
-  else detachAction();
+  if (body.enabled()) {
+    attachAction();
+  } else {
+    detachAction();
+    grounded_.assign(grounded_.size(), false);
+  }
 }
 
 void Vehicle::bodyCenterOfMassChanged(Body&) { updateConnectionPoints(); }
@@ -177,9 +182,19 @@ int Vehicle::wheelIndex(const std::string& name) const {
   return -1;
 }
 
+void Vehicle::recordContacts() {
+  // Bullet clears a wheel's contact flag whenever its transform is asked
+  // for, so the step's findings are kept here.
+  const int n = vehicle_->getNumWheels();
+  grounded_.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    grounded_[static_cast<std::size_t>(i)] = vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  }
+}
+
 bool Vehicle::wheelGrounded(int index) const {
-  if (index < 0 || index >= wheelCount()) return false;
-  return vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
+  if (index < 0 || index >= static_cast<int>(grounded_.size())) return false;
+  return grounded_[static_cast<std::size_t>(index)];
 }
 
 Pose Vehicle::wheelPose(int index) const {

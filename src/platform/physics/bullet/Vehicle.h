@@ -115,6 +115,7 @@ class Vehicle : public BodyListener {
   void detachAction();
   void drive(float dt);
   void holdAgainstSlope(float dt);
+  void recordContacts();
 
   World* world_;
   Body* chassis_;
@@ -132,6 +133,7 @@ class Vehicle : public BodyListener {
   bool parkingBrake_ = false;
   bool reversing_ = false;
   bool holding_ = false;
+  std::vector<bool> grounded_;
   int gear_ = 1;
   float rpm_ = 0.0f;
 };

@@ -1,0 +1,299 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehicle/MobileInputButtons.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace at {
+
+namespace {
+
+// The pad's stick reads as centred inside this.
+constexpr float kStickDeadZone = 0.15f;
+// How often (in physics steps) a missing on-screen control set is looked for.
+constexpr int kLookForControlsEvery = 50;
+
+struct Listeners {
+  int next = 1;
+  std::vector<std::pair<int, VehicleController::CollisionListener>> list;
+};
+
+Listeners& listeners() {
+  static Listeners l;
+  return l;
+}
+
+}  // namespace
+
+void WheelConfig::describe(Type<WheelConfig>& t) {
+  t.name("WheelConfig")
+      .field("name", &WheelConfig::name)
+      .field("position", &WheelConfig::position)
+      .field("radius", &WheelConfig::radius)
+      .field("suspensionDistance", &WheelConfig::suspensionDistance)
+      .field("friction", &WheelConfig::friction)
+      .field("steer", &WheelConfig::steer)
+      .field("drive", &WheelConfig::drive)
+      .field("brake", &WheelConfig::brake)
+      .field("handbrake", &WheelConfig::handbrake)
+      .field("model", &WheelConfig::model);
+}
+
+AT_REGISTER(VehicleController)
+
+void VehicleController::describe(Type<VehicleController>& t) {
+  t.field("wheels", &VehicleController::wheels)
+      .field("engineTorque", &VehicleController::engineTorque)
+      .field("topSpeed", &VehicleController::topSpeed)
+      .field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
+      .field("gearRatios", &VehicleController::gearRatios)
+      .field("brakeDeceleration", &VehicleController::brakeDeceleration)
+      .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+      .field("highSpeedSteerFactor", &VehicleController::highSpeedSteerFactor)
+      .field("engineStartTime", &VehicleController::engineStartTime)
+      .field("holdAtStandstill", &VehicleController::holdAtStandstill)
+      .field("canControl", &VehicleController::canControl)
+      .field("throttleInput", &VehicleController::throttleInput)
+      .field("brakeInput", &VehicleController::brakeInput)
+      .field("steerInput", &VehicleController::steerInput)
+      .field("handbrakeInput", &VehicleController::handbrakeInput)
+      .field("mobileInput", &VehicleController::mobileInput)
+      .op("SetCanControl", &VehicleController::setCanControl)
+      .op("StartEngine", &VehicleController::startEngine)
+      .op("StopEngine", &VehicleController::stopEngine)
+      .op("StartEngineDelayed", &VehicleController::startEngineDelayed)
+      .op("speed", &VehicleController::speed)
+      .op("direction", &VehicleController::direction)
+      .op("currentGear", &VehicleController::currentGear)
+      .op("engineRunning", &VehicleController::engineRunning)
+      .op("frontLeftWheelGrounded", &VehicleController::frontLeftWheelGrounded);
+}
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+int VehicleController::addPlayerCollisionListener(CollisionListener l) {
+  auto& ls = listeners();
+  int id = ls.next++;
+  ls.list.emplace_back(id, std::move(l));
+  return id;
+}
+
+void VehicleController::removePlayerCollisionListener(int id) {
+  std::erase_if(listeners().list, [id](const auto& p) { return p.first == id; });
+}
+
+phys::VehicleDesc VehicleController::backendDesc() const {
+  phys::VehicleDesc d;
+  for (const auto& w : wheels) {
+    phys::WheelDesc b;
+    b.name = w.name;
+    b.position = w.position;
+    b.radius = w.radius;
+    b.suspensionDistance = w.suspensionDistance;
+    b.friction = w.friction;
+    b.steer = w.steer;
+    b.drive = w.drive;
+    b.brake = w.brake;
+    b.handbrake = w.handbrake;
+    d.wheels.push_back(b);
+  }
+  d.engineTorque = engineTorque;
+  d.topSpeed = topSpeed;
+  d.reverseTopSpeed = reverseTopSpeed;
+  if (!gearRatios.empty()) d.gearRatios = gearRatios;
+  d.brakeDeceleration = brakeDeceleration;
+  d.maxSteerAngle = maxSteerAngle;
+  d.highSpeedSteerFactor = highSpeedSteerFactor;
+  d.holdAtStandstill = holdAtStandstill;
+  return d;
+}
+
+bool VehicleController::ensureBackend() {
+  if (vehicle_ && vehicle_->chassis()) return true;
+  vehicle_.reset();
+  Rigidbody* rb = rigidbody();
+  if (!rb || !rb->body()) return false;
+  // A description that failed is not tried (nor reported) again until the
+  // wheels change.
+  if (static_cast<int>(wheels.size()) == failedWheelCount_) return false;
+  try {
+    vehicle_ = std::make_unique<phys::Vehicle>(PhysicsSystem::of(engine()).world(), *rb->body(),
+                                               backendDesc());
+  } catch (const std::exception& e) {
+    log::error("{}: {}", Component::describe(), e.what());
+    failedWheelCount_ = static_cast<int>(wheels.size());
+    return false;
+  }
+  failedWheelCount_ = -1;
+  appliedTorque_ = engineTorque;
+  appliedTopSpeed_ = topSpeed;
+  vehicle_->setEngineRunning(engineRunning_);
+  return true;
+}
+
+void VehicleController::onEnable() {
+  if (ensureBackend()) vehicle_->setParkingBrake(false);
+}
+
+void VehicleController::onDisable() {
+  if (!vehicle_) return;
+  vehicle_->setInputs(0, 0, 0, 0);
+  vehicle_->setParkingBrake(true);
+}
+
+void VehicleController::onDestroy() { vehicle_.reset(); }
+
+void VehicleController::setCanControl(bool on) {
+  if (canControl == on) return;
+  canControl = on;
+  // The player's hands leave the controls: nothing stays pressed.
+  throttleInput = brakeInput = steerInput = handbrakeInput = 0.0f;
+}
+
+void VehicleController::startEngine() {
+  startingFor_ = 0.0f;
+  engineRunning_ = true;
+  if (vehicle_) vehicle_->setEngineRunning(true);
+}
+
+void VehicleController::stopEngine() {
+  startingFor_ = 0.0f;
+  engineRunning_ = false;
+  if (vehicle_) vehicle_->setEngineRunning(false);
+}
+
+void VehicleController::startEngineDelayed() {
+  if (engineRunning_ || engineStarting()) return;
+  if (engineStartTime <= 0.0f) {
+    startEngine();
+    return;
+  }
+  startingFor_ = engineStartTime;
+}
+
+float VehicleController::signedSpeed() const {
+  if (vehicle_ && vehicle_->chassis()) return vehicle_->speedKmh();
+  if (Rigidbody* rb = rigidbody()) return glm::dot(rb->velocity(), transform().forward()) * 3.6f;
+  return 0.0f;
+}
+
+float VehicleController::speed() const { return std::abs(signedSpeed()); }
+
+int VehicleController::direction() const {
+  if (vehicle_ && vehicle_->chassis()) return vehicle_->direction();
+  float s = signedSpeed();
+  return s > 1.0f ? 1 : (s < -1.0f ? -1 : 0);
+}
+
+int VehicleController::currentGear() const { return vehicle_ ? vehicle_->gear() : 1; }
+
+float VehicleController::engineRpm() const {
+  return vehicle_ && engineRunning_ ? vehicle_->rpm() : 0.0f;
+}
+
+bool VehicleController::wheelGrounded(int index) const {
+  return vehicle_ && vehicle_->chassis() && vehicle_->wheelGrounded(index);
+}
+
+bool VehicleController::wheelGrounded(const std::string& name) const {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    if (wheels[i].name == name) return wheelGrounded(static_cast<int>(i));
+  }
+  return false;
+}
+
+int VehicleController::frontLeftWheel() const {
+  int best = -1;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    if (wheels[i].name == "FL") return static_cast<int>(i);
+    const auto& w = wheels[i];
+    if (!w.steer) continue;
+    if (best < 0 || w.position.x < wheels[static_cast<std::size_t>(best)].position.x) {
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void VehicleController::readPlayerInput() {
+  float throttle = 0.0f, brake = 0.0f, steer = 0.0f, handbrake = 0.0f;
+  if (VehicleSettings::shared().keyboardEnabled) {
+    const Input& in = input();
+    if (in.isKey("up") || in.isKey("w")) throttle = 1.0f;
+    if (in.isKey("down") || in.isKey("s")) brake = 1.0f;
+    if (in.isKey("right") || in.isKey("d")) steer += 1.0f;
+    if (in.isKey("left") || in.isKey("a")) steer -= 1.0f;
+    if (in.isKey("space")) handbrake = 1.0f;
+    if (in.gamepadConnected()) {
+      throttle = std::max(throttle, in.gamepadAxis("righttrigger"));
+      brake = std::max(brake, in.gamepadAxis("lefttrigger"));
+      float stick = in.gamepadAxis("leftx");
+      if (std::abs(stick) > kStickDeadZone) steer += stick;
+      if (in.gamepadButton("a")) handbrake = 1.0f;
+    }
+  }
+  if (!mobileInput && --lookForControlsIn_ <= 0) {
+    lookForControlsIn_ = kLookForControlsEvery;
+    mobileInput = engine().findObjectOfType<MobileInputButtons>();
+  }
+  if (MobileInputButtons* m = mobileInput.get()) {
+    throttle = std::max(throttle, m->throttleInput());
+    brake = std::max(brake, m->brakeInput());
+    steer += m->steerInput();
+    handbrake = std::max(handbrake, m->handbrakeInput());
+  }
+  throttleInput = throttle;
+  brakeInput = brake;
+  steerInput = std::clamp(steer, -1.0f, 1.0f);
+  handbrakeInput = handbrake;
+}
+
+void VehicleController::fixedUpdate() {
+  if (!ensureBackend()) return;
+  if (startingFor_ > 0.0f) {
+    startingFor_ -= Time::deltaTime();
+    if (startingFor_ <= 0.0f) startEngine();
+  }
+  if (canControl) readPlayerInput();
+  if (engineTorque != appliedTorque_) {
+    appliedTorque_ = engineTorque;
+    vehicle_->setEngineTorque(engineTorque);
+  }
+  if (topSpeed != appliedTopSpeed_) {
+    appliedTopSpeed_ = topSpeed;
+    vehicle_->setTopSpeed(topSpeed);
+  }
+  vehicle_->setEngineRunning(engineRunning_);
+  vehicle_->setInputs(throttleInput, brakeInput, steerInput, handbrakeInput);
+}
+
+void VehicleController::update() { placeWheelModels(); }
+
+void VehicleController::placeWheelModels() {
+  if (!vehicle_ || !vehicle_->chassis()) return;
+  const int n = std::min(static_cast<int>(wheels.size()), vehicle_->wheelCount());
+  for (int i = 0; i < n; ++i) {
+    GameObject* model = wheels[static_cast<std::size_t>(i)].model.get();
+    if (!model) continue;
+    phys::Pose p = vehicle_->wheelPose(i);
+    model->transform().setPositionAndRotation(p.position, p.rotation);
+  }
+}
+
+void VehicleController::onCollisionEnter(const Collision& c) {
+  if (!canControl) return;
+  auto list = listeners().list;  // a listener may remove itself
+  for (auto& [id, l] : list) engine().guarded(this, "OnPlayerCollision", [&] { l(*this, c); });
+}
+
+}  // namespace at
