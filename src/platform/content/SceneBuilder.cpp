@@ -405,6 +405,7 @@ Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& s
       throw wrong("a number");
     case FieldKind::String:
       if (j.is_string()) return Value(j.get<std::string>());
+      if (j.is_null()) return Value(std::string());  // an empty name (no clip, no material)
       throw wrong("a string");
     case FieldKind::Vec2: return Value(Vec2(numbers(j, 2, 2, "vector")));
     case FieldKind::Vec3: return Value(Vec3(numbers(j, 3, 3, "vector")));

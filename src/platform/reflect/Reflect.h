@@ -310,24 +310,10 @@ class Type {
     return *this;
   }
 
-  // A field reached through a getter and a setter.
-  template <typename M>
-  Type& property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
-    using D = std::decay_t<M>;
-    FieldInfo f;
-    f.name = name;
-    f.type = Reflect<D>::type();
-    f.get = [getter](Target t) { return Reflect<D>::get((self(t)->*getter)()); };
-    f.set = [setter](Target t, const Value& v) {
-      D d{};
-      Reflect<D>::set(d, v);
-      (self(t)->*setter)(d);
-    };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-  template <typename M>
-  Type& property(const std::string& name, M (T::*getter)() const, void (T::*setter)(const std::decay_t<M>&)) {
+  // A field reached through a getter and a setter (the setter may take the
+  // value or a const reference to it).
+  template <typename M, typename Setter>
+  Type& property(const std::string& name, M (T::*getter)() const, Setter setter) {
     using D = std::decay_t<M>;
     FieldInfo f;
     f.name = name;
