@@ -1,0 +1,56 @@
+#include "transport/UnloadingParking.h"
+
+#include "core/Singletons.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "transport/TriggerOwner.h"
+#include "transport/VehicleSwitcherLink.h"
+
+namespace at {
+
+AT_REGISTER(UnloadingParking)
+
+void UnloadingParking::describe(Type<UnloadingParking>& t) {
+  t.field("parkingSign", &UnloadingParking::parkingSign)
+      .field("startTimer", &UnloadingParking::startTimer)
+      .field("timer", &UnloadingParking::timer)
+      .field("changeVehicleScript", &UnloadingParking::changeVehicleScript)
+      .field("gameManager", &UnloadingParking::gameManager)
+      .op("CheckParking", &UnloadingParking::CheckParking);
+}
+
+void UnloadingParking::start() {
+  changeVehicleScript = VehicleSwitcherLink::find("UnloadingParking").get();
+  gameManager = core::singleton("GameControllerNEW", "instance");
+  invokeRepeating("CheckParking", kCheckDelay, kCheckInterval);
+}
+
+void UnloadingParking::onTriggerEnter(Collider& other) {
+  if (!triggerOwner(other).compareTag("Player")) return;
+  startTimer = true;
+  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", true);
+}
+
+void UnloadingParking::onTriggerExit(Collider& other) {
+  if (!triggerOwner(other).compareTag("Player")) return;
+  startTimer = false;
+  timer = 0;
+  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", false);
+}
+
+void UnloadingParking::update() {
+  if (!startTimer) return;
+  timer += static_cast<float>(Time::deltaTime());
+  if (timer < kParkSeconds) return;
+  startTimer = false;
+  VehicleSwitcherLink switcher(changeVehicleScript.get());
+  switcher.call("deactivateLastCar");
+  switcher.call("UnloadCars");
+  destroy(&gameObject());
+}
+
+void UnloadingParking::CheckParking() {
+  if (parkingSign) parkingSign->setActive(startTimer);
+}
+
+}  // namespace at

@@ -1,0 +1,32 @@
+#include "transport/crashedCarsPlacementInTruck.h"
+
+#include "platform/engine/Log.h"
+#include "transport/VehicleSwitcherLink.h"
+#include "transport/carThatwillActiveInTruck.h"
+
+namespace at {
+
+AT_REGISTER(crashedCarsPlacementInTruck)
+
+void crashedCarsPlacementInTruck::describe(Type<crashedCarsPlacementInTruck>& t) {
+  t.op("changeCars", &crashedCarsPlacementInTruck::changeCars);
+}
+
+void crashedCarsPlacementInTruck::start() { invoke("changeCars", kDelay); }
+
+void crashedCarsPlacementInTruck::changeCars() {
+  VehicleSwitcherLink switcher = VehicleSwitcherLink::find("crashedCarsPlacementInTruck");
+  GameObject* truck = switcher.getObject("TransporterTruck");
+  if (!truck) {
+    log::error("crashedCarsPlacementInTruck: the vehicle switcher has no TransporterTruck");
+    return;
+  }
+  auto* deck = truck->getComponentInChildren<carThatwillActiveInTruck>(true);
+  if (!deck) {
+    log::error("crashedCarsPlacementInTruck: {} has no carThatwillActiveInTruck", truck->name());
+    return;
+  }
+  deck->showCrashedCarsInTruck();
+}
+
+}  // namespace at
