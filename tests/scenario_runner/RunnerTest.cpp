@@ -262,7 +262,7 @@ load Broken
 frames 1
 scene
 )~",
-     R"~(error line 1: load: there is no scene 9 (the build list has 5)
+     R"~(error line 1: load: there is no scene 9 (the build list has 6)
 error line 2: load: there is no scene named "Elsewhere"
 0:Start
 1:Field
@@ -307,6 +307,19 @@ error line 12: TestCounter has no operation "Jump"
 error line 13: argument of Add: "many" is not a number
 error line 14: /Score has no text label
 0
+0 passed, 0 failed
+)~",
+     1},
+    {"DrivingInputsHaveNamesAndRanges",
+     R"~(input throttle 2
+input steer -1.5
+input gear 1
+input brake 0.5
+input steer -1
+)~",
+     R"~(error line 1: input: throttle runs from 0 to 1, got 2
+error line 2: input: steer runs from -1 to 1, got -1.5
+error line 3: input: unknown driving input "gear" (throttle, brake, steer or handbrake)
 0 passed, 0 failed
 )~",
      1},

@@ -3,6 +3,8 @@
 // keys, taps, and the driving inputs of the player vehicle.
 #include <algorithm>
 
+#include "app/scenario/Script.h"
+
 #include "app/scenario/Runner.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -56,6 +58,31 @@ bool typeMatches(const std::string& bound, const std::string& wanted) {
   const TypeInfo* b = TypeRegistry::global().find(bound);
   const TypeInfo* w = TypeRegistry::global().find(wanted);
   return b && w && b->isA(*w);
+}
+
+// Driving inputs reach the player's vehicle the way a player gives them:
+// throttle and brake on the pad's triggers, steering on its stick (so values
+// inside the stick's dead zone do nothing, as on a real pad) and the
+// handbrake on its key. They stay until set again, like a held control.
+void drivingInput(Engine& e, const std::string& name, const std::string& text) {
+  float v = 0;
+  if (text == "true" || text == "false") {
+    v = text == "true" ? 1.0f : 0.0f;
+  } else {
+    v = static_cast<float>(parseFloat(text).value_or(0));
+  }
+  bool isSteer = name == "steer";
+  if (name != "throttle" && name != "brake" && name != "handbrake" && !isSteer)
+    fail("input: unknown driving input \"" + name + "\" (throttle, brake, steer or handbrake)");
+  if (v < (isSteer ? -1.0f : 0.0f) || v > 1.0f)
+    fail("input: " + name + " runs from " + (isSteer ? "-1" : "0") + " to 1, got " + text);
+  Input& in = Input::of(e);
+  if (name == "handbrake") {
+    in.setKey("space", v >= 0.5f);
+    return;
+  }
+  in.setGamepadConnected(true);
+  in.setGamepadAxis(name == "throttle" ? "righttrigger" : name == "brake" ? "lefttrigger" : "leftx", v);
 }
 
 }  // namespace
@@ -160,8 +187,7 @@ void Runner::playerInput(const Command& c) {
       in.pointerUp(centre);
       return;
     }
-    case CommandKind::Input:
-      fail("input: driving inputs need the vehicle package, which this build does not have yet");
+    case CommandKind::Input: drivingInput(engine(), c.name, *c.argument); return;
     default: break;
   }
   fail("not a player input command");
