@@ -77,7 +77,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmpty) {
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
   auto& go = engine.createObject("A");
   at::Ref<at::GameObject> handle(&go);
-  engine.destroy(&go, 0.5);
+  at::destroy(&go, 0.5);  // the shortcut components use
   frames(engine, 29);
   EXPECT_TRUE(handle);
   engine.frame(kFrame);

@@ -548,3 +548,19 @@ void Engine::sendMessage(GameObject& obj, std::string_view op, const Value& arg)
 }
 
 }  // namespace at
+
+namespace at {
+
+void destroy(GameObject* obj, double delay) {
+  if (Engine* e = Engine::currentOrNull()) e->destroy(obj, delay);
+}
+
+void destroy(Component* c, double delay) {
+  if (Engine* e = Engine::currentOrNull()) e->destroy(c, delay);
+}
+
+GameObject* instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+  return Engine::current().instantiate(t, position, rotation, parent);
+}
+
+}  // namespace at
