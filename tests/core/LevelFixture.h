@@ -1,0 +1,157 @@
+#pragma once
+// A transport level built in code: the level controller with its panels,
+// labels, sliders and marks, in scene 1 of a small build list of empty
+// scenes, stepped in 1/60 s frames.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameControllerNEW.h"
+#include "core/SavedKeys.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Plugin.h"
+#include "platform/engine/SceneSource.h"
+#include "platform/input/Input.h"
+#include "platform/misc/Device.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+
+namespace coretest {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+// Scenes 0..3 ("Welcome", "Transport", "Menu", "Desert"), each one marker object.
+class EmptyScenes : public at::SceneSource {
+ public:
+  std::vector<std::string> names{"Welcome", "Transport", "Menu", "Desert"};
+  int sceneCount() const override { return static_cast<int>(names.size()); }
+  std::optional<int> indexOf(const std::string& name) const override {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+  }
+  std::string nameOf(int index) const override {
+    return index >= 0 && index < sceneCount() ? names[static_cast<size_t>(index)] : std::string();
+  }
+  std::optional<at::BuiltObjects> buildScene(int index, std::string& error) override {
+    if (index < 0 || index >= sceneCount()) {
+      error = "no scene " + std::to_string(index);
+      return std::nullopt;
+    }
+    at::BuiltObjects b;
+    b.all.push_back(std::make_unique<at::GameObject>(names[static_cast<size_t>(index)] + "Marker"));
+    b.roots.push_back(b.all.back().get());
+    return b;
+  }
+  std::optional<at::BuiltObjects> buildTemplate(const at::TemplateAsset&, std::string& error) override {
+    error = "no templates";
+    return std::nullopt;
+  }
+  std::optional<at::BuiltObjects> cloneObject(const at::GameObject&, std::string& error) override {
+    error = "no cloning";
+    return std::nullopt;
+  }
+  at::TemplateRef findTemplate(const std::string&) override { return {}; }
+};
+
+class LevelTest : public ::testing::Test {
+ protected:
+  using G = at::GameControllerNEW;
+  using State = G::GameState;
+
+  LevelTest() {
+    at::log::setEcho(false);
+    engine.setSceneSource(std::make_shared<EmptyScenes>());
+    engine.loadSceneNow(1);
+    at::installPlugin(engine, "misc");
+    at::installPlugin(engine, "audio");
+  }
+  ~LevelTest() override { at::log::setEcho(true); }
+
+  at::GameObject& object(const std::string& name, at::GameObject* parent = nullptr, bool active = false) {
+    auto& o = engine.createObject(name, parent);
+    o.setActive(active);
+    return o;
+  }
+  at::Text& label(const std::string& name) {
+    auto& o = object(name, hud, true);
+    return o.addComponent<at::Text>();
+  }
+
+  // The controller with every panel and label; `configure` runs before its
+  // creation step (so `load`, messages and the skip timer take effect).
+  G& build(const std::function<void(G&)>& configure = {}) {
+    hud = &object("HUD", nullptr, true);
+    auto& obj = object("GameController");
+    music = &obj.addComponent<at::AudioSource>();
+    music->setClip(at::AudioClip(at::clips::names().front()));
+    gc = &obj.addComponent<G>();
+    gc->_skipTimer = 5;
+    gc->pauseDialogue.reset(&object("PausePanel", hud));
+    gc->gameOverDialogue.reset(&object("GameOverPanel", hud));
+    gc->levelClearDialogue.reset(&object("LevelClearPanel", hud));
+    gc->loadingScreen.reset(&object("Loading", hud));
+    gc->InstructionsPanel.reset(&object("Instructions", hud, true));
+    auto& gamePlay = object("GamePlay", hud);
+    object("Speedo", &gamePlay, true);
+    object("CraneHint", &gamePlay, true);
+    gc->GamePlayPanel.reset(&gamePlay);
+    gc->controlDialogue.reset(&object("ControlDialog", hud));
+    gc->Minimap.reset(&object("Minimap", hud, true));
+    gc->InitialCamera.reset(&object("InitialCamera", nullptr, true));
+    gc->FinalCamera.reset(&object("FinalCamera"));
+    gc->gameTime.reset(&label("Time"));
+    gc->levelClearTime.reset(&label("ClearTime"));
+    gc->gameOverTime.reset(&label("OverTime"));
+    gc->levelClearScore.reset(&label("ClearScore"));
+    gc->gameOverScore.reset(&label("OverScore"));
+    gc->MusicPercent.reset(&label("MusicPercent"));
+    gc->SoundPercent.reset(&label("SoundPercent"));
+    gc->currentLevelText.reset(&label("Level"));
+    gc->HitsText.reset(&label("Hits"));
+    gc->loadingPaneltext.reset(&label("LoadingText"));
+    gc->musicSlider.reset(&object("MusicSlider", hud, true).addComponent<at::Slider>());
+    gc->soundSlider.reset(&object("SoundSlider", hud, true).addComponent<at::Slider>());
+    for (int i = 0; i < 3; ++i) gc->selectedControlimage.emplace_back(&object("Scheme" + std::to_string(i + 1), hud));
+    for (const char* n : {"MusicOff", "MusicOn"}) gc->musicOnOff.emplace_back(&object(n, hud));
+    for (const char* n : {"SoundOff", "SoundOn"}) gc->soundOnOff.emplace_back(&object(n, hud));
+    if (configure) configure(*gc);
+    obj.setActive(true);
+    return *gc;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(kFrame);
+  }
+  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  // Builds, starts and skips the opening: the level is in play.
+  G& playing(const std::function<void(G&)>& configure = {}) {
+    build(configure);
+    frames(1);
+    gc->presentLevelTimer = 150;
+    gc->SkipPressed();
+    return *gc;
+  }
+
+  at::SettingsStore& prefs() { return engine.prefs(); }
+  static bool shown(const at::Ref<at::GameObject>& o) { return o && o->activeSelf(); }
+  static std::string text(const at::Ref<at::Text>& t) { return t ? t->text : std::string("<none>"); }
+  float timeScale() const { return static_cast<float>(engine.time().timeScale); }
+  float master() const { return at::Audio::current().masterVolume(); }
+
+  at::Engine engine;
+  at::GameObject* hud = nullptr;
+  at::AudioSource* music = nullptr;
+  G* gc = nullptr;
+};
+
+}  // namespace coretest
