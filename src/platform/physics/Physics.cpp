@@ -57,7 +57,18 @@ void PhysicsSystem::physicsStep(double dt) {
   if (static_cast<float>(dt) != world_->fixedStep()) world_->setFixedStep(static_cast<float>(dt));
   syncTransforms();
   world_->step();
-  for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) {
+  // Parents first: a body under another body (a trailer under its truck) is
+  // placed after its parent has moved, or its local pose would be off.
+  std::vector<std::pair<int, Rigidbody*>> byDepth;
+  byDepth.reserve(bodies_.size());
+  for (Rigidbody* rb : bodies_) {
+    int depth = 0;
+    for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
+    byDepth.emplace_back(depth, rb);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, rb] : byDepth) {
     if (rb->isActiveAndEnabled()) rb->syncFromBody();
   }
   deliverEvents();

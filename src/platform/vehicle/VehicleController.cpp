@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/vehicle/Buoyancy.h"
 #include "platform/vehicle/MobileInputButtons.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -51,7 +52,10 @@ void WheelConfig::describe(Type<WheelConfig>& t) {
 AT_REGISTER(VehicleController)
 
 void VehicleController::describe(Type<VehicleController>& t) {
-  t.field("wheels", &VehicleController::wheels)
+  t.field("drive", &VehicleController::drive)
+      .field("wheels", &VehicleController::wheels)
+      .field("thrust", &VehicleController::thrust)
+      .field("rudderTorque", &VehicleController::rudderTorque)
       .field("engineTorque", &VehicleController::engineTorque)
       .field("topSpeed", &VehicleController::topSpeed)
       .field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
@@ -119,6 +123,10 @@ phys::VehicleDesc VehicleController::backendDesc() const {
 }
 
 bool VehicleController::ensureBackend() {
+  if (drive == VehicleDrive::Boat) {
+    vehicle_.reset();
+    return false;
+  }
   if (vehicle_ && vehicle_->chassis()) return true;
   vehicle_.reset();
   Rigidbody* rb = rigidbody();
@@ -259,12 +267,16 @@ void VehicleController::readPlayerInput() {
 }
 
 void VehicleController::fixedUpdate() {
-  if (!ensureBackend()) return;
   if (startingFor_ > 0.0f) {
     startingFor_ -= Time::deltaTime();
     if (startingFor_ <= 0.0f) startEngine();
   }
   if (canControl) readPlayerInput();
+  if (drive == VehicleDrive::Boat) {
+    steerBoat();
+    return;
+  }
+  if (!ensureBackend()) return;
   if (engineTorque != appliedTorque_) {
     appliedTorque_ = engineTorque;
     vehicle_->setEngineTorque(engineTorque);
@@ -275,6 +287,32 @@ void VehicleController::fixedUpdate() {
   }
   vehicle_->setEngineRunning(engineRunning_);
   vehicle_->setInputs(throttleInput, brakeInput, steerInput, handbrakeInput);
+}
+
+void VehicleController::steerBoat() {
+  Rigidbody* rb = rigidbody();
+  if (!rb || !rb->body() || rb->isKinematic) return;
+  auto* floats = getComponent<Buoyancy>();
+  if (floats && !floats->submerged()) return;  // a boat out of the water goes nowhere
+  Vec3 forward = rb->rotation() * Vec3(0, 0, 1);
+  forward.y = 0.0f;
+  if (glm::length(forward) < 1e-3f) return;
+  forward = glm::normalize(forward);
+  const Vec3 side(forward.z, 0.0f, -forward.x);
+  const Vec3 v = rb->velocity();
+  const float along = glm::dot(v, forward);
+  const float kmh = along * 3.6f;
+  // Full ahead on the throttle, half astern on the brake.
+  float push = throttleInput - 0.5f * brakeInput;
+  if (!engineRunning_) push = 0.0f;
+  if (push > 0.0f && kmh >= topSpeed) push = 0.0f;
+  if (push < 0.0f && kmh <= -reverseTopSpeed) push = 0.0f;
+  rb->addForce(forward * push * thrust, ForceMode::Force);
+  // The rudder bites with the water flowing past it.
+  const float flow = std::clamp(along / 5.0f, -1.0f, 1.0f);
+  rb->addTorque(Vec3(0, 1, 0) * steerInput * rudderTorque * flow, ForceMode::Force);
+  // The keel resists sliding sideways.
+  rb->addForce(-side * glm::dot(v, side) * 2.0f, ForceMode::Acceleration);
 }
 
 void VehicleController::update() { placeWheelModels(); }

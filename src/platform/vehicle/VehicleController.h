@@ -36,6 +36,11 @@ struct WheelConfig {
   static void describe(Type<WheelConfig>& t);
 };
 
+// How a vehicle moves: on its wheels, or as a boat (thrust and rudder, kept
+// afloat by a Buoyancy on the same object).
+enum class VehicleDrive { Wheels, Boat };
+AT_ENUM(VehicleDrive, {{"Wheels", 0}, {"Boat", 1}})
+
 class VehicleController : public Component {
   AT_COMPONENT(VehicleController, Component)
  public:
@@ -43,7 +48,11 @@ class VehicleController : public Component {
   VehicleController();
   ~VehicleController() override;
 
+  VehicleDrive drive = VehicleDrive::Wheels;
   std::vector<WheelConfig> wheels;
+  // Boats: thrust at full throttle (N) and turning torque at full rudder (N*m).
+  float thrust = 40000.0f;
+  float rudderTorque = 150000.0f;
   float engineTorque = 500.0f;   // N*m before the gears
   float topSpeed = 120.0f;       // km/h
   float reverseTopSpeed = 30.0f; // km/h
@@ -111,6 +120,7 @@ class VehicleController : public Component {
   phys::VehicleDesc backendDesc() const;
   bool ensureBackend();
   void readPlayerInput();
+  void steerBoat();
   void placeWheelModels();
 
   std::unique_ptr<phys::Vehicle> vehicle_;

@@ -284,7 +284,10 @@ void Vehicle::drive(float dt) {
     if ((brakeIn > 0.0f && w.brake) || pulled) engine = 0.0f;
     vehicle_->applyEngineForce(engine, i);
     vehicle_->setBrake(engine != 0.0f ? 0.0f : brakeOn * dt, i);
-    vehicle_->setSteeringValue(w.steer ? steer_ * steerAngle : 0.0f, i);
+    // Steered wheels behind the centre of mass (a forklift's) turn the other
+    // way, so that the vehicle still turns the way it is steered.
+    const float side = w.position.z < chassis_->centerOfMass().z ? -1.0f : 1.0f;
+    vehicle_->setSteeringValue(w.steer ? side * steer_ * steerAngle : 0.0f, i);
     info.m_frictionSlip = w.friction * (pulled ? glm::mix(1.0f, desc_.handbrakeGrip, handbrake_) : 1.0f);
     info.m_maxSuspensionForce = mass * kGravity * 10.0f;
   }
