@@ -7,15 +7,21 @@
 
 namespace at {
 
+std::string& VehicleSwitcherLink::typeName() {
+  static std::string name = "ChangePlayerVehicle";
+  return name;
+}
+
 VehicleSwitcherLink VehicleSwitcherLink::find(std::string_view who) {
-  if (!TypeRegistry::global().find(kTypeName)) {
-    log::info("{}: {} is not part of this game build", who, kTypeName);
+  const std::string& type = typeName();
+  if (!TypeRegistry::global().find(type)) {
+    log::info("{}: {} is not part of this game build", who, type);
     return {};
   }
-  if (Component* live = core::singleton(kTypeName, "instance", true)) return VehicleSwitcherLink(live);
+  if (Component* live = core::singleton(type, "instance", true)) return VehicleSwitcherLink(live);
   for (GameObject* o : engine().allObjects(false))
-    if (Component* c = o->getComponent(kTypeName)) return VehicleSwitcherLink(c);
-  log::info("{}: no {} in this scene", who, kTypeName);
+    if (Component* c = o->getComponent(type)) return VehicleSwitcherLink(c);
+  log::info("{}: no {} in this scene", who, type);
   return {};
 }
 

@@ -14,7 +14,9 @@ namespace at {
 
 class VehicleSwitcherLink {
  public:
-  static constexpr const char* kTypeName = "ChangePlayerVehicle";
+  // The registered type looked for: "ChangePlayerVehicle" (tests point it at
+  // a stand-in with the same fields and operations).
+  static std::string& typeName();
 
   // The scene's switcher: its `instance` when set, otherwise the first one
   // found in the loaded scenes. Empty (and `who` logged) when there is none.

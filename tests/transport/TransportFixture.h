@@ -1,0 +1,136 @@
+#pragma once
+// A transport scene built in code: the level controller with the pieces of
+// its HUD the missions touch, the follow camera and camera brain, weather and
+// the message feed, the mission controller, and car and truck templates in a
+// temporary content folder. Plus a stand-in for the vehicle switcher.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameControllerNEW.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/vehicle/DrivingCamera.h"
+#include "transport/CarTransportController.h"
+#include "transport/VehicleSwitcherLink.h"
+#include "world/PassengerMsgsController.h"
+#include "world/SkyboxChanger.h"
+
+namespace transporttest {
+
+constexpr double kFrame = 1.0 / 60;
+
+inline void frames(at::Engine& e, int n) {
+  for (int i = 0; i < n; ++i) e.frame(kFrame);
+}
+
+// Runs frames until game time has reached `t`.
+inline void runUntil(at::Engine& e, double t) {
+  while (e.time().time < t - 1e-7) e.frame(kFrame);
+}
+
+inline void runFor(at::Engine& e, double seconds) { runUntil(e, e.time().time + seconds); }
+
+// A content folder in a fresh temporary directory.
+class TempContent {
+ public:
+  TempContent();
+  ~TempContent();
+  void write(const std::string& relative, const std::string& text) const;
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// Stands in for the vehicle switcher: the fields and operations the deck
+// triggers use, with a journal of the calls.
+class FakeSwitcher : public at::Component {
+  AT_COMPONENT(FakeSwitcher, at::Component)
+ public:
+  static void describe(at::Type<FakeSwitcher>& t);
+  static at::Ref<FakeSwitcher> instance;
+  bool singleCall = false;
+  bool unloadOnly = false;
+  std::vector<bool> _ActiveCar;
+  at::Ref<at::GameObject> TransporterTruck;
+  std::vector<std::string> calls;
+  void awake() override { instance = this; }
+  void changeTargrtVehicle() { calls.push_back("changeTargrtVehicle"); }
+  void deactivateLastCar() { calls.push_back("deactivateLastCar"); }
+  void UnloadCars() { calls.push_back("UnloadCars"); }
+};
+
+// Points the triggers at FakeSwitcher while it lives.
+class UseFakeSwitcher {
+ public:
+  UseFakeSwitcher() : saved_(at::VehicleSwitcherLink::typeName()) { at::VehicleSwitcherLink::typeName() = "FakeSwitcher"; }
+  ~UseFakeSwitcher() { at::VehicleSwitcherLink::typeName() = saved_; }
+
+ private:
+  std::string saved_;
+};
+
+// The car, truck and ship templates (see TransportFixture.cpp).
+void writeTemplates(const TempContent& content);
+
+// The transport scene. Objects are made in the constructor; the mission
+// controller's table is filled by the test before the first frame.
+class TransportScene : public ::testing::Test {
+ protected:
+  TransportScene();
+  ~TransportScene() override;
+
+  // An empty object at a pose (spawn points, camera poses, staging poses).
+  at::GameObject& pose(const std::string& name, at::Vec3 position, float yawDegrees = 0);
+  at::TemplateRef templ(const std::string& name) { return library->findTemplate(name); }
+  // A level entry with the two test cars, the truck spawn and the camera poses.
+  at::CarTransportController::MissionInfo mission(int level, at::CarTransportController::MissionType type);
+  // Chooses the level and runs the first frame (every start step).
+  void startLevel(int level);
+
+  at::GameObject* truck() const { return missions->playerTruck.get(); }
+  at::GameObject* car(size_t i) const { return missions->car(i); }
+  at::GameObject* deckCar(size_t i) const;
+  at::GameObject* parkingStop(size_t i) const;
+  at::Animator* deckAnimator() const;
+  std::string sky() const;  // name of the sky material now set
+  std::string typed() const { return instructionText->text; }
+
+  TempContent content;
+  at::Engine engine;
+  std::shared_ptr<at::ContentLibrary> library;
+  at::LogCapture logs;
+
+  at::GameControllerNEW* level = nullptr;
+  at::CarTransportController* missions = nullptr;
+  at::SkyboxChanger* weather = nullptr;
+  at::PassengerMsgsController* feed = nullptr;
+  at::DrivingCamera* camera = nullptr;
+  at::CameraBrain* brain = nullptr;
+  at::Text* instructionText = nullptr;
+  at::GameObject* instructionsPanel = nullptr;
+  at::GameObject* gamePlayPanel = nullptr;
+  at::GameObject* initialCamera = nullptr;
+  at::GameObject* finalCamera = nullptr;
+  at::GameObject* finalCutScene = nullptr;
+  at::GameObject* carControls = nullptr;
+  at::GameObject* tempCamera = nullptr;
+  int headlightPresses = 0;
+
+  // Scene pieces of the crane and ship levels.
+  at::GameObject* craneSet = nullptr;
+  at::GameObject* ship = nullptr;
+  at::GameObject* mobileCraneSet = nullptr;
+  at::GameObject* mobileCrane = nullptr;
+};
+
+}  // namespace transporttest
