@@ -1,0 +1,127 @@
+#include "machines/CS_Pickable.h"
+
+#include "machines/CS_Controller.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace at {
+
+AT_REGISTER(CS_Pickable)
+AT_REGISTER(CranePickable)
+AT_REGISTER(ForkliftPickup)
+AT_REGISTER(BulldozerPickable)
+
+void CS_Pickable::describe(Type<CS_Pickable>& t) {
+  t.field("onPickup", &CS_Pickable::onPickup)
+      .field("onDrop", &CS_Pickable::onDrop)
+      .field("tagOfClaw", &CS_Pickable::tagOfClaw)
+      .field("tagOfDestination", &CS_Pickable::tagOfDestination)
+      .field("oneTimePickup", &CS_Pickable::oneTimePickup)
+      .field("controller", &CS_Pickable::controller)
+      .op("Dropped", &CS_Pickable::droppedFromScene)
+      .op("PickedUp", &CS_Pickable::pickedUpFromScene);
+}
+
+void CS_Pickable::PickedUp(Collider& other) {
+  controller = other.gameObject().getComponentInParent<CS_Controller>();
+  oneTimePickup = true;
+  onPickup.invoke();
+  transform().setParent(&other.transform(), true);
+  controller->ObjectPicked(*this);
+}
+
+void CS_Pickable::Dropped(Collider& other) {
+  onDrop.invoke();
+  transform().setParent(&other.transform(), true);
+  controller->ObjectDropped(*this);
+}
+
+void CS_Pickable::triggerTest(Collider& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == tagOfClaw && !oneTimePickup) {
+    if (mayPick(other)) PickedUp(other);
+    return;
+  }
+  if (controller && tag == tagOfDestination && mayDrop(other)) Dropped(other);
+}
+
+void CS_Pickable::droppedFromScene(Collider* other) {
+  if (!other) {
+    log::error("{}: Dropped needs the destination collider", Component::describe());
+    return;
+  }
+  Dropped(*other);
+}
+
+void CS_Pickable::pickedUpFromScene(Collider* other) {
+  if (!other) {
+    log::error("{}: PickedUp needs the claw collider", Component::describe());
+    return;
+  }
+  PickedUp(*other);
+}
+
+// ---- CranePickable ----
+
+void CranePickable::describe(Type<CranePickable>& t) {
+  t.field("OffsetPlacement", &CranePickable::OffsetPlacement)
+      .field("RotationPlacement", &CranePickable::RotationPlacement);
+}
+
+void CranePickable::Dropped(Collider& other) {
+  CS_Pickable::Dropped(other);
+  // Whatever pose the car touched the volume in, it settles at the spot the
+  // level placed for it.
+  transform().setLocalEulerAngles(RotationPlacement);
+  transform().setLocalPosition(OffsetPlacement);
+}
+
+// ---- ForkliftPickup ----
+
+void ForkliftPickup::describe(Type<ForkliftPickup>&) {}
+
+void ForkliftPickup::PickedUp(Collider& other) {
+  other.gameObject().setTag("Untagged");
+  CS_Pickable::PickedUp(other);
+}
+
+namespace {
+
+// The forklift's answer to one of its questions ("canBeLifted",
+// "canBeDropped"), reached by name; no forklift means no.
+bool askForklift(Component* forklift, const char* question, const Component& asker) {
+  if (!forklift) {
+    log::error("{}: no ForkliftController to ask {}", asker.describe(), question);
+    return false;
+  }
+  std::optional<Value> answer = Engine::current().call(*forklift, question);
+  return answer && answer->asBool();
+}
+
+Component* forkliftAbove(GameObject& obj) {
+  for (Transform* t = &obj.transform(); t; t = t->parent())
+    if (Component* c = t->gameObject().getComponent("ForkliftController")) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ForkliftPickup::mayPick(Collider& other) {
+  return askForklift(forkliftAbove(other.gameObject()), "canBeLifted", *this);
+}
+
+bool ForkliftPickup::mayDrop(Collider&) {
+  Component* forklift = controller ? controller->gameObject().getComponent("ForkliftController") : nullptr;
+  return askForklift(forklift, "canBeDropped", *this);
+}
+
+// ---- BulldozerPickable ----
+
+void BulldozerPickable::describe(Type<BulldozerPickable>&) {}
+
+void BulldozerPickable::PickedUp(Collider& other) {
+  other.gameObject().setTag("Untagged");
+  CS_Pickable::PickedUp(other);
+}
+
+}  // namespace at

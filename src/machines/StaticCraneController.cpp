@@ -1,0 +1,130 @@
+#include "machines/StaticCraneController.h"
+
+#include "platform/engine/Engine.h"
+
+namespace at {
+
+Ref<StaticCraneController> StaticCraneController::instance;
+
+AT_REGISTER(StaticCraneController)
+
+void StaticCraneController::describe(Type<StaticCraneController>& t) {
+  t.field("rotationBody", &StaticCraneController::rotationBody)
+      .field("slidingBody", &StaticCraneController::slidingBody)
+      .field("rope", &StaticCraneController::rope)
+      .field("hook", &StaticCraneController::hook)
+      .field("rotationSpeed", &StaticCraneController::rotationSpeed)
+      .field("slidingSpeed", &StaticCraneController::slidingSpeed)
+      .field("ropeMovementSpeed", &StaticCraneController::ropeMovementSpeed)
+      .field("slidingBodyFarLimit", &StaticCraneController::slidingBodyFarLimit)
+      .field("slidingBodyNearLimit", &StaticCraneController::slidingBodyNearLimit)
+      .field("ropeUpLimit", &StaticCraneController::ropeUpLimit)
+      .field("ropeDownLimit", &StaticCraneController::ropeDownLimit)
+      .field("toUseCamera", &StaticCraneController::toUseCamera)
+      .field("rendererArrow", &StaticCraneController::rendererArrow)
+      .field("playerNeedsSomething", &StaticCraneController::playerNeedsSomething)
+      .field("pressedValue", &StaticCraneController::pressedValue)
+      .field("instance", &StaticCraneController::instance)
+      .op("startOperation", &StaticCraneController::startOperation)
+      .op("stopOperation", &StaticCraneController::stopOperation)
+      .op("resetCrane", &StaticCraneController::resetCrane)
+      .op("resetCraneLoop", &StaticCraneController::resetCraneLoop)
+      .op("RopeUpSlight", &StaticCraneController::RopeUpSlight)
+      .op("RopeDownSlight", &StaticCraneController::RopeDownSlight)
+      .op("SlidingNearSlight", &StaticCraneController::SlidingNearSlight)
+      .op("RopeFarSlight", &StaticCraneController::RopeFarSlight);
+}
+
+void StaticCraneController::awake() { instance = this; }
+
+void StaticCraneController::startOperation(int value) {
+  pressedValue = value;
+  playerNeedsSomething = true;
+}
+
+void StaticCraneController::stopOperation() {
+  playerNeedsSomething = false;
+  pressedValue = kNoButton;
+}
+
+void StaticCraneController::update() {
+  if (isInitiated && playerNeedsSomething) step(pressedValue, Time::deltaTime());
+}
+
+bool StaticCraneController::step(int button, float dt) {
+  switch (button) {
+    case 0:
+      rotationBody->transform().rotate(Vec3(0, 0, rotationSpeed * dt));
+      return true;
+    case 1:
+      rotationBody->transform().rotate(Vec3(0, 0, -rotationSpeed * dt));
+      return true;
+    case 2:
+    case 3: {
+      Transform& t = slidingBody->transform();
+      Vec3 p = t.localPosition();
+      if (button == 2 ? !(p.z < slidingBodyFarLimit) : !(p.z > slidingBodyNearLimit)) return false;
+      p.z += (button == 2 ? slidingSpeed : -slidingSpeed) * dt;
+      t.setLocalPosition(p);
+      return true;
+    }
+    case 4:
+    case 5: {
+      Transform& t = rope->transform();
+      Vec3 s = t.localScale();
+      if (button == 4 ? !(s.y > ropeUpLimit) : !(s.y < ropeDownLimit)) return false;
+      s.y += (button == 4 ? -ropeMovementSpeed : ropeMovementSpeed) * dt;
+      t.setLocalScale(s);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void StaticCraneController::steps(int button, int count) {
+  float dt = Time::deltaTime();
+  for (int i = 0; i < count; ++i)
+    if (!step(button, dt)) break;  // at its limit: the remaining steps would all be refused
+}
+
+void StaticCraneController::RopeUpSlight() { steps(4, 3); }
+void StaticCraneController::RopeDownSlight() { steps(5, 3); }
+void StaticCraneController::SlidingNearSlight() { steps(3, 100); }
+void StaticCraneController::RopeFarSlight() { steps(2, 3); }
+
+void StaticCraneController::resetCrane() { startSequence(resetCraneLoop(), "resetCraneLoop"); }
+
+// Brings the trolley all the way in and the hook all the way up, a frame's
+// worth at a time; the superstructure stays where it points.
+Task StaticCraneController::resetCraneLoop() {
+  bool trolleyDone = false;
+  bool ropeDone = false;
+  for (;;) {
+    float dt = Time::deltaTime();
+    if (!step(3, dt)) trolleyDone = true;
+    if (!step(4, dt)) ropeDone = true;
+    if (trolleyDone && ropeDone) break;
+    co_await NextFrame();
+  }
+  co_await NextFrame();
+}
+
+void StaticCraneController::Inititate() {
+  CS_Controller::Inititate();
+  isInitiated = true;
+  toUseCamera->setPriority(kLiveCameraPriority);
+  if (toPickup && rendererArrow) rendererArrow->ChangeTarget(toPickup->transform());
+}
+
+void StaticCraneController::CompleteTask() {
+  CS_Controller::CompleteTask();
+  isInitiated = false;
+  toUseCamera->setPriority(0);
+}
+
+void StaticCraneController::ObjectDropped(CS_Pickable& cranePickable) {
+  CS_Controller::ObjectDropped(cranePickable);
+  hook->setTag("craneHook");
+}
+
+}  // namespace at
