@@ -20,16 +20,18 @@ struct ScriptRun {
 
 ScriptRun runScript(const std::string& script) {
   log::setEcho(false);
-  LogCapture capture;
-  AppOptions options;
-  options.headless = true;
-  options.contentDir = AT_SCENARIO_CONTENT;
-  App app(options, "");
-  std::istringstream in(script);
-  std::ostringstream out;
   ScriptRun r;
-  r.exitCode = runScriptStream(app, capture, in, out);
-  r.output = out.str();
+  {
+    LogCapture capture;
+    AppOptions options;
+    options.headless = true;
+    options.contentDir = AT_SCENARIO_CONTENT;
+    App app(options, "");
+    std::istringstream in(script);
+    std::ostringstream out;
+    r.exitCode = runScriptStream(app, capture, in, out);
+    r.output = out.str();
+  }
   log::setEcho(true);
   return r;
 }

@@ -111,8 +111,16 @@ void Runner::pointerClick(GameObject& obj, const std::string& command) {
 
 void Runner::pointerPress(GameObject& obj, const std::string& command) {
   std::erase_if(held_, [](const HeldPointer& h) { return !h.object; });
-  for (auto& h : held_)
-    if (h.object.get() == &obj) fail(command + ": " + obj.path() + " is already pressed");
+  auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
+  if (it != held_.end()) {
+    // A button lets go by itself when it is hidden or disabled; the finger
+    // may then press it again.
+    GameObject* taker = pressTaker(&obj);
+    auto buttons = taker ? taker->getComponents<Button>() : std::vector<Button*>{};
+    bool stillHeld = buttons.empty() || std::any_of(buttons.begin(), buttons.end(), [](Button* b) { return b->held(); });
+    if (stillHeld) fail(command + ": " + obj.path() + " is already pressed");
+    pointerRelease(obj, command);
+  }
   Vec2 spot = pointerSpot(obj, command);
   int pointer = kFirstHoldPointer;
   while (std::any_of(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; })) ++pointer;
