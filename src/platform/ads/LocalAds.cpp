@@ -311,7 +311,14 @@ void LocalAds::initialize(std::function<void(const InitStatus&)> done) {
 }
 
 LoadOutcome LocalAds::decide(AdFormat format) {
-  ++requests_[format];
+  int count = ++requests_[format];
+  LocalAdProvider& p = provider();
+  switch (format) {
+    case AdFormat::Banner: p.bannerRequests = count; break;
+    case AdFormat::Interstitial: p.interstitialRequests = count; break;
+    case AdFormat::Rewarded: p.rewardedRequests = count; break;
+    case AdFormat::AppOpen: p.appOpenRequests = count; break;
+  }
   auto& script = scripted_[format];
   if (!script.empty()) {
     LoadOutcome o = script.front();
@@ -486,6 +493,7 @@ void LocalAds::present(const std::shared_ptr<FullScreenState>& state, std::funct
   }
   showing_ = state;
   shownAt_ = now();
+  provider().onScreen = formatName(state->format);
   FullScreenParts parts = buildFullScreen(overlayRoot(), state->creative, state->format == AdFormat::Rewarded,
                                           [this] { closeFullScreen(); }, [this] { clickFullScreen(); });
   fullScreenView_.reset(parts.root);
@@ -514,6 +522,7 @@ void LocalAds::present(const std::shared_ptr<FullScreenState>& state, std::funct
 void LocalAds::closeFullScreen() {
   auto state = std::move(showing_);
   showing_.reset();
+  if (auto* p = provider_.get()) p->onScreen.clear();
   if (auto* v = fullScreenView_.get()) engine_.destroy(v);
   fullScreenView_.reset();
   rewardLabel_.reset();
@@ -716,6 +725,11 @@ void LocalAdProvider::describe(Type<LocalAdProvider>& t) {
       .field("initDelay", &LocalAdProvider::initDelay)
       .field("consentDelay", &LocalAdProvider::consentDelay)
       .field("inEEA", &LocalAdProvider::inEEA)
+      .field("bannerRequests", &LocalAdProvider::bannerRequests)
+      .field("interstitialRequests", &LocalAdProvider::interstitialRequests)
+      .field("rewardedRequests", &LocalAdProvider::rewardedRequests)
+      .field("appOpenRequests", &LocalAdProvider::appOpenRequests)
+      .field("onScreen", &LocalAdProvider::onScreen)
       .op("closeAdvert", &LocalAdProvider::closeAdvert)
       .op("clickAdvert", &LocalAdProvider::clickAdvert)
       .op("showing", &LocalAdProvider::showing)

@@ -79,6 +79,15 @@ class LocalAdProvider : public Component {
   float consentDelay = 0.3f;   // seconds the consent service takes to answer
   bool inEEA = false;          // the device is in a region that needs consent
 
+  // Reports for scripts and tests, kept up to date by the provider (writing
+  // them changes nothing): loads requested per format, and the full-screen
+  // advert on screen ("Interstitial", "Rewarded", "AppOpen" or "").
+  int bannerRequests = 0;
+  int interstitialRequests = 0;
+  int rewardedRequests = 0;
+  int appOpenRequests = 0;
+  std::string onScreen;
+
   // Closes the full-screen advert on screen (its close button does the same).
   void closeAdvert();
   // Clicks the advert on screen (full-screen first, else the standard banner).
