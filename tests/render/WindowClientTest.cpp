@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Plugin.h"
+#include "platform/input/Input.h"
 #include "platform/looks/Light.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/ParticleEffect.h"
@@ -264,6 +265,51 @@ TEST(InterfaceHitTest, ButtonsAreHitWhereTheyAreDrawnAtEverySize) {
     clickAt({drawn->rect.x - 3, drawn->rect.y + 3});
     EXPECT_EQ(clicks, 1);
   }
+}
+
+// Without an accelerometer the tilt comes from the arrows, A / D and the
+// pad's stick; a real sensor's readings replace it from the first one on.
+TEST_F(ClientFixture, TiltIsMadeUpFromSteeringUntilASensorSpeaks) {
+  InputBridge bridge(engine);
+  const glm::ivec2 size(1280, 720);
+  auto key = [&](gfx::Key k, bool down) {
+    gfx::InputEvent e;
+    e.type = down ? gfx::InputEvent::Type::KeyDown : gfx::InputEvent::Type::KeyUp;
+    e.key = k;
+    bridge.feed(e, size);
+  };
+  auto stick = [&](float x) {
+    gfx::InputEvent e;
+    e.type = gfx::InputEvent::Type::GamepadAxisMotion;
+    e.gamepadAxis = gfx::GamepadAxis::LeftX;
+    e.value = x;
+    bridge.feed(e, size);
+  };
+  auto tiltX = [&] {
+    bridge.beginFrame(size);
+    engine.frame(1.0 / 60);
+    return Input::of(engine).acceleration().x;
+  };
+  EXPECT_FLOAT_EQ(tiltX(), 0.0f);
+  EXPECT_FLOAT_EQ(Input::of(engine).acceleration().z, -1.0f);  // flat, face up
+  key(gfx::Key::Right, true);
+  EXPECT_FLOAT_EQ(tiltX(), 0.5f);
+  key(gfx::Key::A, true);  // both ways at once: level
+  EXPECT_FLOAT_EQ(tiltX(), 0.0f);
+  key(gfx::Key::Right, false);
+  EXPECT_FLOAT_EQ(tiltX(), -0.5f);
+  key(gfx::Key::A, false);
+  stick(0.4f);
+  EXPECT_FLOAT_EQ(tiltX(), 0.2f);
+  bridge.releaseAll();  // focus lost
+  EXPECT_FLOAT_EQ(tiltX(), 0.0f);
+
+  gfx::InputEvent sensor;
+  sensor.type = gfx::InputEvent::Type::Tilt;
+  sensor.vector = {0.3f, 0.1f, -0.9f};
+  bridge.feed(sensor, size);
+  key(gfx::Key::Right, true);  // no longer steers the tilt
+  EXPECT_FLOAT_EQ(tiltX(), 0.3f);
 }
 
 TEST_F(ClientFixture, AudioVoicesReachTheMixerAtTheirEffectiveVolume) {

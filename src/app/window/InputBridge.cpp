@@ -1,14 +1,37 @@
 #include "app/window/InputBridge.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/Input.h"
 
 namespace at {
 
-InputBridge::InputBridge(Engine& engine) : input_(Input::of(engine)) {}
+namespace {
+constexpr float kFullSteerTilt = 0.5f;  // sin 30 degrees
+}
+
+InputBridge::InputBridge(Engine& engine, bool tiltSensor) : input_(Input::of(engine)), sensor_(tiltSensor) {}
 
 void InputBridge::setScreenSize(glm::ivec2 size) { input_.setScreenSize(size.x, size.y); }
 
-void InputBridge::releaseAll() { input_.releaseAll(); }
+Vec3 InputBridge::simulatedTilt() const {
+  const float keys = static_cast<float>((right_ || keyD_) - (left_ || keyA_));
+  const float x = std::clamp(keys + stickX_, -1.0f, 1.0f) * kFullSteerTilt;
+  // Held flat, face up, leaning to the side.
+  return {x, 0.0f, -std::sqrt(1.0f - x * x)};
+}
+
+void InputBridge::beginFrame(glm::ivec2 size) {
+  setScreenSize(size);
+  if (!sensor_) input_.setAcceleration(simulatedTilt());
+}
+
+void InputBridge::releaseAll() {
+  input_.releaseAll();
+  left_ = right_ = keyA_ = keyD_ = false;
+  stickX_ = 0;
+}
 
 void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
   using T = gfx::InputEvent::Type;
@@ -22,6 +45,14 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
       default: return -1;
     }
   };
+  if (e.type == T::KeyDown || e.type == T::KeyUp) {
+    const bool down = e.type == T::KeyDown;
+    if (e.key == gfx::Key::Left) left_ = down;
+    if (e.key == gfx::Key::Right) right_ = down;
+    if (e.key == gfx::Key::A) keyA_ = down;
+    if (e.key == gfx::Key::D) keyD_ = down;
+  }
+  if (e.type == T::GamepadAxisMotion && e.gamepadAxis == gfx::GamepadAxis::LeftX) stickX_ = e.value;
   switch (e.type) {
     case T::KeyDown:
       if (!e.repeat) input_.setKey(gfx::keyName(e.key), true);
@@ -51,6 +82,10 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
       input_.setGamepadButton(gfx::gamepadButtonName(e.gamepadButton), e.type == T::GamepadDown);
       break;
     case T::GamepadAxisMotion: input_.setGamepadAxis(gfx::gamepadAxisName(e.gamepadAxis), e.value); break;
+    case T::Tilt:
+      sensor_ = true;
+      input_.setAcceleration(e.vector);
+      break;
     case T::Resized: input_.setScreenSize(e.size.x, e.size.y); break;
     default: break;
   }

@@ -59,7 +59,7 @@ WindowClient::WindowClient(const AppOptions& options, const std::filesystem::pat
   app_ = std::make_unique<App>(options, executable);
   Engine& engine = app_->engine();
   extractor_ = std::make_unique<SceneExtractor>();
-  input_ = std::make_unique<InputBridge>(engine);
+  input_ = std::make_unique<InputBridge>(engine, window_->hasTiltSensor());
   sound_ = std::make_unique<AudioBridge>(engine, audio_->mixer());
   engine.addSystem(&renderStep_);
   Device& device = Device::of(engine);
@@ -159,7 +159,7 @@ int WindowClient::run() {
     last = now;
     if (engine.time().frameCount > 0) stats_.add(dt);
 
-    input_->setScreenSize(window_->drawableSize());
+    input_->beginFrame(window_->drawableSize());
     rendered_ = false;
     engine.frame(dt);
     if (!rendered_) renderFrame();  // a frame without the render step still shows

@@ -55,6 +55,7 @@ struct InputEvent {
     GamepadDown,
     GamepadUp,
     GamepadAxisMotion,  // value in `value` (-1..1, triggers 0..1)
+    Tilt,               // the device's acceleration in g in `vector` (x right, y up, z out of the screen)
     Resized,            // new drawable size in `size`
     FocusLost,
     FocusGained,
@@ -71,6 +72,7 @@ struct InputEvent {
   GamepadAxis gamepadAxis = GamepadAxis::LeftX;
   float value = 0.0f;
   glm::ivec2 size{0};
+  glm::vec3 vector{0.0f};
   std::string text;
 };
 

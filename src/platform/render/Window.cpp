@@ -126,6 +126,7 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::map<SDL_JoystickID, SDL_GameController*> pads;
+  SDL_Sensor* accelerometer = nullptr;
 };
 
 Window::Window(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
@@ -184,6 +185,11 @@ Window::Window(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
 #endif
   }
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  // Phones (and some laptops) have an accelerometer: the tilt steering uses it.
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < SDL_NumSensors() && !impl_->accelerometer; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) impl_->accelerometer = SDL_SensorOpen(i);
+  }
   fullscreen_ = o.fullscreen;
   setVsync(o.vsync);
   // Pads already plugged in arrive as "added" events on the first poll.
@@ -191,6 +197,8 @@ Window::Window(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
 
 Window::~Window() {
   for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+  if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
+  SDL_QuitSubSystem(SDL_INIT_SENSOR);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -229,6 +237,8 @@ void Window::setKeepAwake(bool on) {
   if (on) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
 }
+
+bool Window::hasTiltSensor() const { return impl_->accelerometer != nullptr; }
 
 bool Window::hasFocus() const {
   return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -322,6 +332,11 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
         ev.type = T::GamepadAxisMotion;
         ev.id = e.caxis.which;
         ev.value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+      case SDL_SENSORUPDATE:
+        if (!impl_->accelerometer || e.sensor.which != SDL_SensorGetInstanceID(impl_->accelerometer)) continue;
+        ev.type = T::Tilt;
+        ev.vector = glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) / SDL_STANDARD_GRAVITY;
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {

@@ -47,6 +47,8 @@ class Window {
   void setKeepAwake(bool on);
   bool isGles() const { return gles_; }
   bool hasFocus() const;
+  // Whether the device has an accelerometer (its readings arrive as Tilt events).
+  bool hasTiltSensor() const;
 
  private:
   struct Impl;
