@@ -255,6 +255,40 @@ TEST_F(PhysicsComponents, RampMeshColliderCarriesABox) {
   EXPECT_NEAR(hit.point.y, 1.975f, 1e-3f);
 }
 
+// Reads its object's height in late update, where cameras look.
+class LateProbe : public Component {
+ public:
+  float seen = 0;
+  void lateUpdate() override { seen = transform().position().y; }
+};
+
+TEST_F(PhysicsComponents, InterpolationSmoothsWhatCamerasSeeButNotThePhysics) {
+  auto& plain = object("Plain", {0, 50, 0});
+  plain.addComponent<Rigidbody>();
+  auto& smooth = object("Smooth", {5, 50, 0});
+  smooth.addComponent<Rigidbody>().interpolation = RigidbodyInterpolation::Interpolate;
+  auto& probe = smooth.addComponent<LateProbe>();
+  auto& plainProbe = plain.addComponent<LateProbe>();
+  std::vector<float> plainSeen, smoothSeen;
+  for (int i = 0; i < 60; ++i) {
+    engine.frame(kFrame);
+    // After the frame both show the true pose of the same fall.
+    ASSERT_EQ(smooth.transform().position().y, plain.transform().position().y) << i;
+    plainSeen.push_back(plainProbe.seen);
+    smoothSeen.push_back(probe.seen);
+  }
+  // At 60 frames a second and 50 steps, one frame in six has no step: the
+  // true pose stands still there, the shown one keeps moving.
+  int plainStills = 0, smoothStills = 0;
+  for (std::size_t i = 1; i < plainSeen.size(); ++i) {
+    if (plainSeen[i] == plainSeen[i - 1]) ++plainStills;
+    if (smoothSeen[i] == smoothSeen[i - 1]) ++smoothStills;
+    EXPECT_GE(smoothSeen[i], plain.transform().position().y);  // never ahead of the fall
+  }
+  EXPECT_GE(plainStills, 9);
+  EXPECT_EQ(smoothStills, 0);
+}
+
 TEST_F(PhysicsComponents, BadMeshIsALogLineNamingTheObject) {
   LogCapture capture;
   auto& thing = engine.createObject("Broken");

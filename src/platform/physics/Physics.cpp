@@ -57,8 +57,15 @@ void PhysicsSystem::physicsStep(double dt) {
   if (static_cast<float>(dt) != world_->fixedStep()) world_->setFixedStep(static_cast<float>(dt));
   syncTransforms();
   world_->step();
-  // Parents first: a body under another body (a trailer under its truck) is
-  // placed after its parent has moved, or its local pose would be off.
+  for (Rigidbody* rb : bodiesParentsFirst()) {
+    if (rb->isActiveAndEnabled()) rb->syncFromBody();
+  }
+  deliverEvents();
+}
+
+std::vector<Rigidbody*> PhysicsSystem::bodiesParentsFirst() const {
+  // A body under another body (a trailer under its truck) is placed after its
+  // parent has moved, or its local pose would be off.
   std::vector<std::pair<int, Rigidbody*>> byDepth;
   byDepth.reserve(bodies_.size());
   for (Rigidbody* rb : bodies_) {
@@ -68,10 +75,25 @@ void PhysicsSystem::physicsStep(double dt) {
   }
   std::stable_sort(byDepth.begin(), byDepth.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, rb] : byDepth) {
-    if (rb->isActiveAndEnabled()) rb->syncFromBody();
+  std::vector<Rigidbody*> out;
+  out.reserve(byDepth.size());
+  for (auto& [depth, rb] : byDepth) out.push_back(rb);
+  return out;
+}
+
+void PhysicsSystem::update() {
+  const TimeState& t = engine_.time();
+  if (t.fixedDeltaTime <= 0) return;
+  // How far the frame is past the last step, in steps.
+  const float alpha =
+      std::clamp(static_cast<float>((t.frameTime - t.fixedTime) / t.fixedDeltaTime), 0.0f, 1.0f);
+  for (Rigidbody* rb : bodiesParentsFirst()) {
+    if (rb->isActiveAndEnabled()) rb->showInterpolated(alpha);
   }
-  deliverEvents();
+}
+
+void PhysicsSystem::endFrame() {
+  for (Rigidbody* rb : bodies_) rb->restoreAfterFrame();
 }
 
 namespace {

@@ -81,6 +81,8 @@ class PhysicsSystem : public System {
   int order() const override { return 100; }
   const char* systemName() const override { return "physics"; }
   void physicsStep(double dt) override;
+  void update() override;
+  void endFrame() override;
 
  private:
   friend class Rigidbody;
@@ -91,6 +93,7 @@ class PhysicsSystem : public System {
   void add(Collider* c);
   void remove(Collider* c);
   Collider* colliderOf(phys::ColliderId id) const;
+  std::vector<Rigidbody*> bodiesParentsFirst() const;
   void deliver(const phys::ContactEvent& e);
   std::optional<RaycastHit> toHit(const phys::RayHit& h) const;
   phys::QueryTriggers triggersFor(QueryTriggerInteraction q) const;

@@ -117,6 +117,30 @@ void Rigidbody::syncFromBody() {
   lastPose_ = transformPose();
 }
 
+void Rigidbody::showInterpolated(float alpha) {
+  if (interpolation == RigidbodyInterpolation::None || !body_ || !body_->isDynamic()) return;
+  // Local values are kept and put back, so that bodies above and below this
+  // one can be shown and restored in any order.
+  trueLocal_ = {transform().localPosition(), transform().localRotation()};
+  const phys::Pose p = body_->interpolatedPose(alpha);
+  transform().setPositionAndRotation(p.position, p.rotation);
+  shownLocal_ = {transform().localPosition(), transform().localRotation()};
+  showingInterpolated_ = true;
+}
+
+void Rigidbody::restoreAfterFrame() {
+  if (!showingInterpolated_) return;
+  showingInterpolated_ = false;
+  // Game code that moved the object in the meantime keeps its move (the next
+  // step takes it as a teleport).
+  if (transform().localPosition() != shownLocal_.position ||
+      transform().localRotation() != shownLocal_.rotation) {
+    return;
+  }
+  transform().setLocalPosition(trueLocal_.position);
+  transform().setLocalRotation(trueLocal_.rotation);
+}
+
 Vec3 Rigidbody::velocity() const {
   applyConfig();
   return body_ ? body_->velocity() : pendingVelocity_;

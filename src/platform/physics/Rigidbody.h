@@ -117,11 +117,20 @@ class Rigidbody : public Component {
   // After a step: a dynamic body moves its transform.
   void syncFromBody();
   PhysicsSystem& system() const;
+  // Between the components' updates and the end of the frame an
+  // interpolating body's transform shows its pose between the last two steps
+  // (`alpha` of the way), so that the camera and the renderer see smooth
+  // motion whatever the frame rate; the true pose is put back afterwards.
+  void showInterpolated(float alpha);
+  void restoreAfterFrame();
 
   mutable std::unique_ptr<phys::Body> body_;
   mutable Applied applied_{};
   phys::Pose lastPose_;  // the transform's pose as physics last saw or wrote it
   bool movedByCode_ = false;
+  bool showingInterpolated_ = false;
+  phys::Pose trueLocal_;
+  phys::Pose shownLocal_;
   Vec3 pendingVelocity_{0.0f};
   Vec3 pendingAngularVelocity_{0.0f};
   std::optional<Vec3> centerOfMass_;
