@@ -624,6 +624,9 @@ void LocalAds::answerConsent(bool) {
 // ---- frame ----
 
 void LocalAds::beginFrame() {
+  // The settings object is there from the first frame, so that scenes and
+  // scripts can set it before the first request.
+  if (!provider_) overlayRoot();
   if (!core_->worker.advanceTo(now()) && !warnedStall_) {
     warnedStall_ = true;
     log::error("advert provider: a callback on the advert thread did not return within 2 s");

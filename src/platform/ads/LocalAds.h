@@ -18,7 +18,8 @@
 // Time is the engine's real time (AdWorker.h explains why the results still
 // arrive in the same frame on every run). The settings are the fields of the
 // LocalAdProvider component on the kept object "LocalAds", so scenes and
-// scripts can change them; tests can also script the next outcomes.
+// scripts can change them (it exists from the first frame on); tests can
+// also script the next outcomes.
 #include <deque>
 #include <map>
 #include <memory>
