@@ -19,6 +19,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/MobileInputButtons.h"
 #include "platform/vehicle/VehicleController.h"
@@ -144,14 +145,6 @@ void setText(const Ref<Text>& label, const std::string& s) {
 std::string twoDigits(float v) {
   long n = std::lround(v);
   return fmt::format("{}{:02}", n < 0 ? "-" : "", std::labs(n));
-}
-
-// The first component of a registered type on `obj` or below it.
-Component* findByType(GameObject& obj, std::string_view type) {
-  if (auto* c = obj.getComponent(type)) return c;
-  for (int i = 0; i < obj.transform().childCount(); ++i)
-    if (auto* c = findByType(obj.transform().child(i)->gameObject(), type)) return c;
-  return nullptr;
 }
 
 }  // namespace
@@ -453,12 +446,12 @@ void GameControllerNEW::FrontLights_toggle() {
     log::info("FrontLights_toggle: no player vehicle");
     return;
   }
-  Component* lights = findByType(*player, "LightController");
+  auto* lights = player->getComponentInChildren<LightController>(true);
   if (!lights) {
     log::info("FrontLights_toggle: {} has no LightController", player->path());
     return;
   }
-  engine().call(*lights, "frontLightsToggle");
+  lights->frontLightsToggle();
 }
 
 // ---- failure ----
