@@ -1,0 +1,86 @@
+// The consent manager over the local consent service: the form appears only
+// where consent is needed, answering it keeps a fresh form, errors are
+// logged.
+#include "AdsFixture.h"
+#include "ads/ConsentManager.h"
+#include "platform/ui/Button.h"
+
+using namespace adstest;
+using at::ads::ConsentStatus;
+
+namespace {
+
+class ConsentTest : public AdsTest {
+ protected:
+  at::ConsentManager& addConsent(bool testBool) {
+    auto& c = engine.createObject("Consent").addComponent<at::ConsentManager>();
+    c.TestBool = testBool;
+    return c;
+  }
+};
+
+TEST_F(ConsentTest, FormIsShownOnlyWhereConsentIsNeeded) {
+  struct Case {
+    const char* what;
+    bool inEEA;
+    bool testBool;
+    bool form;
+  };
+  for (Case c : {Case{"outside", false, false, false}, Case{"inside", true, false, true},
+                 Case{"debug region", false, true, true}}) {
+    SCOPED_TRACE(c.what);
+    at::Engine fresh;
+    at::installPlugin(fresh, "misc");
+    at::installPlugin(fresh, "ads");
+    auto& local = at::ads::LocalAds::of(fresh);
+    local.provider().inEEA = c.inEEA;
+    auto& m = fresh.createObject("Consent").addComponent<at::ConsentManager>();
+    m.TestBool = c.testBool;
+    for (int i = 0; i < 90; ++i) fresh.frame(kFrame);
+    EXPECT_EQ(local.consentFormShown(), c.form);
+    EXPECT_EQ(local.status(), c.form ? ConsentStatus::Required : ConsentStatus::NotRequired);
+    EXPECT_EQ(m.hasConsentForm(), c.form);
+  }
+}
+
+TEST_F(ConsentTest, AnsweringTheFormKeepsAFreshOneAndAsksNoMore) {
+  auto& m = addConsent(true);
+  ASSERT_TRUE(until([&] { return ads->consentFormShown(); }));
+  auto* consent = engine.findObject("/LocalAds/ConsentForm/Panel/Consent");
+  ASSERT_NE(consent, nullptr);
+  auto first = m._consentForm;
+  consent->getComponent<at::Button>()->click();
+  EXPECT_FALSE(ads->consentFormShown());
+  EXPECT_EQ(ads->status(), ConsentStatus::Obtained);
+  ASSERT_TRUE(until([&] { return m._consentForm != first; }));  // a fresh form is loaded
+  seconds(2);
+  EXPECT_FALSE(ads->consentFormShown());  // and not shown: consent is no longer required
+}
+
+TEST_F(ConsentTest, DeclineIsAnAnswerToo) {
+  addConsent(true);
+  ASSERT_TRUE(until([&] { return ads->consentFormShown(); }));
+  engine.findObject("/LocalAds/ConsentForm/Panel/DoNotConsent")->getComponent<at::Button>()->click();
+  EXPECT_FALSE(ads->consentFormShown());
+  EXPECT_NE(ads->status(), ConsentStatus::Required);
+}
+
+TEST_F(ConsentTest, UpdateErrorIsLoggedAndStops) {
+  at::Device::of(engine).setInternetReachable(false);
+  at::LogCapture log;
+  auto& m = addConsent(true);
+  seconds(2);
+  EXPECT_TRUE(log.containsError("Consent information could not be updated"));
+  EXPECT_FALSE(m.hasConsentForm());
+  EXPECT_FALSE(ads->consentFormShown());
+}
+
+TEST_F(ConsentTest, ManagerGoneBeforeTheAnswerIsHarmless) {
+  auto& m = addConsent(true);
+  frames(2);  // the request is out
+  engine.destroy(&m.gameObject());
+  seconds(2);
+  EXPECT_FALSE(ads->consentFormShown());
+}
+
+}  // namespace
