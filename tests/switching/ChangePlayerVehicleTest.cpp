@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/CameraMounts.h"
+#include "menu/mainMenuController.h"
 #include "transport/ChangePlayerVehicle.h"
 
 namespace at::test {
@@ -265,6 +266,56 @@ TEST_F(Switcher, CarryingLevelParksTheCarsAndHandsOverTheTruck) {
   seconds(0.25);
   EXPECT_FALSE(body(*truck).isKinematic) << "released 0.2 s into the level";
 }
+
+// Loading levels may spawn the truck chosen in the garage during this run;
+// it stands by (switched off) while the cars are driven.
+struct SpawnCase {
+  const char* name;
+  bool carry;
+  int menuChoice;
+  bool spawns;
+};
+
+class GarageTruck : public Switcher, public ::testing::WithParamInterface<SpawnCase> {
+ protected:
+  ~GarageTruck() override { mainMenuController::selectedTruck = 0; }
+};
+
+TEST_P(GarageTruck, TheMenusTruckChoiceIsSpawnedAndStandsBy) {
+  const SpawnCase& c = GetParam();
+  mainMenuController::selectedTruck = c.menuChoice;
+  lineUp(1);
+  GameObject& spot = object("TruckSpot", {20, 0.3f, 5});
+  auto& go = object("Switcher");
+  auto& s = go.addComponent<ChangePlayerVehicle>();
+  s.Cars.emplace_back(cars[0]);
+  s.CamObject = &camera->gameObject();
+  s.TransporterTruck = truck;
+  s.TransporterTrucks = {templ("switching/car"), templ("switching/truck")};
+  s.truckPoisiton = &spot;
+  s.LoadCarsInTruck = true;
+  (c.carry ? s.loadAndCarry : s.loadOnly) = true;
+  frames(1);
+  GameObject* standing = s.TransporterTruck.get();
+  ASSERT_NE(standing, nullptr);
+  if (c.spawns) {
+    EXPECT_NE(standing, truck);
+    EXPECT_EQ(standing->name(), "Truck");
+    EXPECT_NEAR(standing->transform().position().x, 20, 1e-3);
+  } else {
+    EXPECT_EQ(standing, truck) << "a failed spawn keeps the scene's truck";
+  }
+  EXPECT_FALSE(vc(*standing).enabled()) << "never driven together with the car";
+  seconds(8);
+  park(s);
+  EXPECT_TRUE(vc(*standing).enabled());
+  EXPECT_EQ(s.currentVehicle.get(), c.carry ? standing : cars[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, GarageTruck,
+                         ::testing::Values(SpawnCase{"LoadOnly", false, 1, true}, SpawnCase{"LoadAndCarry", true, 1, true},
+                                           SpawnCase{"NoSuchTruck", true, 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Unloading spawns a car on every deck slot marked in _ActiveCar and hands
 // them out from the last to the first.
