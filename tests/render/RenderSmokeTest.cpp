@@ -85,6 +85,25 @@ TEST_F(GlTest, TestSceneShowsSkyGroundAndTheRedBoxInTheMiddle) {
   }
 }
 
+TEST_F(GlTest, BlobShadowDarkensTheGroundUnderIt) {
+  DrawList d;
+  View v;
+  v.camera.position = {0, 10, 0};
+  v.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+  d.views.push_back(v);
+  MeshInstance ground;
+  ground.mesh = primitiveMesh(Primitive::Plane);
+  ground.world = glm::scale(glm::mat4(1.0f), {40, 1, 40});
+  ground.material.unlit = true;
+  d.meshes.push_back(ground);
+  d.shadows.push_back({{0, 0, 0}, {0, 0, 1}, {2, 4}, 0.6f});
+  renderer().render(d, kSize);
+  const Image img = renderer().capture();
+  const glm::vec3 under = pixel(img, kSize.x / 2, kSize.y / 2), beside = pixel(img, 20, kSize.y / 2);
+  EXPECT_LT(under.x, 0.6f) << "no shadow under the car";
+  EXPECT_GT(beside.x, 0.95f);
+}
+
 // The engine's axes: looking along +Z, +X is on the right of the screen and
 // +Y at the top. A mirrored projection would swap the boxes.
 TEST_F(GlTest, WorldAxesMatchTheEngine) {

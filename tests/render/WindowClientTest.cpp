@@ -180,8 +180,8 @@ TEST_F(ClientFixture, VehiclesCastBlobShadowsOnTheGroundBelow) {
     EXPECT_NEAR(s.position.z, 0, 1e-3f);
     EXPECT_NEAR(s.position.y, c.lift > 20 ? c.lift : 0.0f, 1e-3f);
     EXPECT_NEAR(s.forward.x, 1, 1e-4f);
-    EXPECT_NEAR(s.size.x, 2 * 1.15f, 1e-3f);  // width across, length along the car
-    EXPECT_NEAR(s.size.y, 4 * 1.1f, 1e-3f);
+    EXPECT_NEAR(s.size.x, 2 + 0.6f, 1e-3f);  // width across, length along the car
+    EXPECT_NEAR(s.size.y, 4 + 0.6f, 1e-3f);
     EXPECT_NEAR(s.strength, c.strength, 1e-3f);
     engine.destroyImmediate(&car);
   }

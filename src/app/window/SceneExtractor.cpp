@@ -36,6 +36,7 @@ bool contains(const std::string& s, std::string_view part) { return s.find(part)
 // as the vehicle rises (a car on the crane's hook).
 constexpr float kLargestShadow = 40.0f;
 constexpr float kShadowFadeHeight = 12.0f;
+constexpr float kShadowMargin = 0.3f;  // the blob reaches past the body by this much
 constexpr int kUiLayer = 5;
 
 }  // namespace
@@ -232,7 +233,7 @@ void SceneExtractor::addShadows(Engine& e, gfx::DrawList& out) {
       s.position.y = ground->point.y;
     }
     s.forward = fwd;
-    s.size = {width * 1.15f, length * 1.1f};
+    s.size = {width + 2 * kShadowMargin, length + 2 * kShadowMargin};
     s.strength = 0.5f * std::clamp(1.0f - std::max(0.0f, height) / kShadowFadeHeight, 0.0f, 1.0f);
     if (s.strength > 0.01f) out.shadows.push_back(s);
   }

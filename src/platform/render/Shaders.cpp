@@ -197,17 +197,20 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, strength
 layout(location = 2) in vec4 iShape;  // forward.xz, width, length
 uniform mat4 uViewProj;
-out vec2 vCorner;
-out float vStrength;
+out vec2 vLocal;       // metres from the centre, across and along
+flat out vec2 vHalf;   // half the width and length
+flat out float vStrength;
 out vec3 vWorld;
 void main() {
   vec2 f = iShape.xy;
   f = dot(f, f) > 1e-8 ? normalize(f) : vec2(0.0, 1.0);
   vec3 fwd = vec3(f.x, 0.0, f.y);
   vec3 right = vec3(f.y, 0.0, -f.x);
-  vec3 world = iPos.xyz + right * aCorner.x * iShape.z * 0.5 + fwd * aCorner.y * iShape.w * 0.5;
+  vec2 hs = 0.5 * iShape.zw;
+  vec3 world = iPos.xyz + right * aCorner.x * hs.x + fwd * aCorner.y * hs.y;
   world.y += 0.03;
-  vCorner = aCorner;
+  vLocal = aCorner * hs;
+  vHalf = hs;
   vStrength = iPos.w;
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
@@ -215,15 +218,19 @@ void main() {
 )";
 
 const char* const kShadowFragment = R"(
-in vec2 vCorner;
-in float vStrength;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in float vStrength;
 in vec3 vWorld;
 uniform vec3 uCameraPos;
 )" AT_FOG_GLSL R"(
 out vec4 fragColor;
 void main() {
-  float r = length(vCorner);
-  float a = vStrength * (1.0 - smoothstep(0.45, 1.0, r));
+  // Dark over the footprint, fading out over the last half metre or so of
+  // the rounded rectangle.
+  float fade = max(min(0.7, 0.5 * min(vHalf.x, vHalf.y)), 1e-3);
+  vec2 outside = max(abs(vLocal) - (vHalf - fade), 0.0) / fade;
+  float a = vStrength * (1.0 - smoothstep(0.0, 1.0, length(outside)));
   // Fog hides shadows with everything else.
   fragColor = vec4(0.0, 0.0, 0.0, a * fogFactor(length(uCameraPos - vWorld)));
 }
