@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Plugin.h"
 #include "platform/input/Input.h"
+#include "platform/misc/Minimap.h"
 #include "platform/looks/Light.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/ParticleEffect.h"
@@ -209,6 +210,56 @@ TEST_F(ClientFixture, ParticlesTakeTheLookOfTheirKind) {
   }
   EXPECT_EQ(streaks, 5);
   EXPECT_EQ(sparks, 3);
+}
+
+// An image with the picture "minimap" shows the world from above around the
+// player's marker, with the markers where their objects are.
+TEST_F(ClientFixture, MinimapImageShowsTheWorldFromAboveWithItsMarkers) {
+  GameObject& canvasObj = engine.createObject("Canvas");
+  canvasObj.addComponent<Canvas>();
+  canvasObj.addComponent<RectTransform>().stretch();
+  GameObject& mapObj = engine.createObject("Map", &canvasObj);
+  auto& rt = mapObj.addComponent<RectTransform>();
+  rt.sizeDelta = {400, 300};
+  mapObj.addComponent<Image>().sprite = "minimap";
+  GameObject& player = engine.createObject("Player");
+  player.transform().setPosition({10, 0, 20});
+  auto& pm = player.addComponent<MinimapMarker>();
+  pm.isPlayer = true;
+  GameObject& goal = engine.createObject("Goal");
+  goal.transform().setPosition({10 + 75, 0, 20 + 30});  // half the radius east, a fifth north
+  goal.addComponent<MinimapMarker>().icon = "dot";
+  engine.frame(1.0 / 60);
+
+  SceneExtractor ex;
+  gfx::DrawList d;
+  ex.extract(engine, {1920, 1080}, d);
+  ASSERT_EQ(d.views.size(), 1u);
+  const gfx::View& v = d.views[0];
+  EXPECT_GE(v.target, 0);
+  EXPECT_TRUE(v.camera.orthographic);
+  EXPECT_FALSE(v.particles);
+  EXPECT_NEAR(v.camera.position.x, 10, 1e-4f);
+  EXPECT_NEAR(v.camera.position.z, 20, 1e-4f);
+  // The radius (150) reaches the nearer edge: 150 px from the centre of a 300 px high map.
+  EXPECT_NEAR(v.camera.orthographicSize, 150, 1e-3f);
+  EXPECT_EQ(v.targetSize, glm::ivec2(400, 300));
+  const glm::vec3 fwd = v.camera.rotation * glm::vec3(0, 0, 1), up = v.camera.rotation * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(fwd.y, -1, 1e-5f);  // looking down
+  EXPECT_NEAR(up.z, 1, 1e-5f);    // north at the top
+
+  const gfx::UiQuad* map = nullptr;
+  std::vector<const gfx::UiQuad*> marks;
+  for (const gfx::UiElement& e : d.ui)
+    if (const auto* q = std::get_if<gfx::UiQuad>(&e.item)) (q->renderTarget == v.target ? map : marks.emplace_back()) = q;
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(marks.size(), 2u);
+  const glm::vec2 centre(map->rect.x + map->rect.w / 2, map->rect.y + map->rect.h / 2);
+  const gfx::UiQuad& dot = *marks[1];
+  EXPECT_EQ(dot.shape, gfx::UiShape::Ellipse);
+  EXPECT_NEAR(dot.rect.x + dot.rect.w / 2, centre.x + 75, 0.5f);
+  EXPECT_NEAR(dot.rect.y + dot.rect.h / 2, centre.y - 30, 0.5f);  // north is up the screen
+  EXPECT_EQ(marks[0]->shape, gfx::UiShape::Triangle);
 }
 
 // A button at the bottom right of a 1920x1080 reference canvas: where it is

@@ -380,8 +380,10 @@ void SceneExtractor::addMinimap(Engine& e, const gfx::Rect& rect, const gfx::UiE
   v.target = target;
   v.targetSize = {std::max(16, static_cast<int>(rect.w)), std::max(16, static_cast<int>(rect.h))};
   v.particles = false;
-  // A non-square map shows more of the world along its longer side.
-  if (rect.h > 0) v.camera.orthographicSize = map.radius() * std::max(1.0f, rect.h / std::max(rect.w, 1.0f));
+  // The radius reaches the nearer edge; a non-square map shows more of the
+  // world along its longer side, at the same scale.
+  const float reach = std::max(1.0f, 0.5f * std::min(rect.w, rect.h));
+  v.camera.orthographicSize = map.radius() * (0.5f * rect.h) / reach;
   out.views.insert(out.views.begin(), v);
 
   gfx::UiElement el = base;
@@ -397,11 +399,11 @@ void SceneExtractor::addMinimap(Engine& e, const gfx::Rect& rect, const gfx::UiE
   const float icon = std::max(6.0f, std::min(rect.w, rect.h) * 0.07f);
   for (const MinimapMarker* m : map.markers()) {
     const Vec2 p = map.mapPosition(m->position());
-    if (std::abs(p.x) > 1.1f || std::abs(p.y) > 1.1f) continue;
+    if (std::abs(p.x) * reach > 0.5f * rect.w + icon || std::abs(p.y) * reach > 0.5f * rect.h + icon) continue;
     gfx::UiQuad mk;
     const float s = icon * std::max(0.1f, m->size);
-    const float cx = rect.x + (0.5f + 0.5f * p.x) * rect.w;
-    const float cy = rect.y + (0.5f - 0.5f * p.y) * rect.h;
+    const float cx = rect.x + 0.5f * rect.w + p.x * reach;
+    const float cy = rect.y + 0.5f * rect.h - p.y * reach;
     mk.rect = {cx - s / 2, cy - s / 2, s, s};
     mk.color = toVec(m->color);
     if (m->icon == "arrow" || m->icon == "flag") {
