@@ -68,9 +68,8 @@ phys::Pose Collider::framePose() const {
 
 Rigidbody* Collider::findRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>()) {
-      if (rb->isActiveAndEnabled() && rb->body()) return rb;
-    }
+    Rigidbody* rb = t->gameObject().getComponent<Rigidbody>();
+    if (rb && rb->isActiveAndEnabled() && rb->body()) return rb;
   }
   return nullptr;
 }
