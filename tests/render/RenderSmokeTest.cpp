@@ -104,6 +104,29 @@ TEST_F(GlTest, BlobShadowDarkensTheGroundUnderIt) {
   EXPECT_GT(beside.x, 0.95f);
 }
 
+// Headlights at night: a spot light lights a pool on the ground and nothing
+// outside its cone.
+TEST_F(GlTest, SpotLightLightsAPoolOnTheGround) {
+  DrawList d;
+  View v;
+  v.camera.position = {0, 10, 0};
+  v.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  v.clear = ClearMode::SolidColor;
+  d.views.push_back(v);
+  d.sun.intensity = 0;
+  d.ambient = {0.05f, 0.05f, 0.05f, 1};
+  MeshInstance ground;
+  ground.mesh = primitiveMesh(Primitive::Plane);
+  ground.world = glm::scale(glm::mat4(1.0f), {40, 1, 40});
+  d.meshes.push_back(ground);
+  d.lights.push_back({{0, 3, 0}, {0, -1, 0}, {1, 1, 1, 1}, 2.0f, 10.0f, 40.0f});
+  renderer().render(d, kSize);
+  const Image img = renderer().capture();
+  const glm::vec3 pool = pixel(img, kSize.x / 2, kSize.y / 2), dark = pixel(img, 10, 10);
+  EXPECT_GT(pool.x, 0.5f);
+  EXPECT_LT(dark.x, 0.1f);
+}
+
 // The engine's axes: looking along +Z, +X is on the right of the screen and
 // +Y at the top. A mirrored projection would swap the boxes.
 TEST_F(GlTest, WorldAxesMatchTheEngine) {

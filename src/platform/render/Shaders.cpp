@@ -181,11 +181,16 @@ void main() {
     col += uSunColor * (disc + glow);
   }
   if (uStars > 0.0 && y > 0.0) {
-    vec3 cell = floor(dir * 220.0);
+    // One candidate star per cell of a grid over directions, drawn as a
+    // small round point at the cell's centre so it keeps its size on screen.
+    vec3 cell = floor(dir * 160.0);
     float h = hash3(cell);
-    if (h > 1.0 - 0.01 * uStars) {
-      float twinkle = 0.6 + 0.4 * sin(uTime * 3.0 + h * 400.0);
-      col += vec3(twinkle) * smoothstep(0.0, 0.15, y) * uStars;
+    if (h > 1.0 - 0.03 * uStars) {
+      vec3 centre = normalize((cell + 0.5 + (vec3(hash3(cell + 1.7), hash3(cell + 3.1), hash3(cell + 5.3)) - 0.5) * 0.6) / 160.0);
+      float d = 1.0 - dot(dir, centre);
+      float size = mix(1.5e-6, 5e-6, fract(h * 37.0));
+      float twinkle = 0.7 + 0.3 * sin(uTime * 3.0 + h * 400.0);
+      col += vec3(twinkle) * (1.0 - smoothstep(0.0, size, d)) * smoothstep(0.0, 0.15, y) * uStars;
     }
   }
   fragColor = vec4(col, 1.0);
