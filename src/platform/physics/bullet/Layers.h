@@ -1,10 +1,9 @@
 #pragma once
-// Physics layers: 32 numbered layers with optional names, and the matrix that
-// says which layers collide. Layer 2 is the one default ray casts pass over.
+// Physics layers: 32 numbered layers (their names are the engine's) and the
+// matrix that says which layers collide. Layer 2 is the one default ray casts
+// pass over.
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace at::phys {
 
@@ -18,25 +17,6 @@ inline constexpr LayerMask kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreR
 inline constexpr LayerMask layerBit(int layer) {
   return (layer >= 0 && layer < kLayerCount) ? (1u << layer) : 0u;
 }
-
-// The names of the layers. The game shares one table (layerNames()); the
-// built-in names are set from the start, the game adds its own.
-class LayerNames {
- public:
-  LayerNames();
-
-  // -1 for an unknown name.
-  int layerOf(std::string_view name) const;
-  // Empty for an unnamed or out-of-range layer.
-  std::string_view nameOf(int layer) const;
-  // False (and nothing changes) for an out-of-range layer.
-  bool setName(int layer, std::string name);
-
- private:
-  std::array<std::string, kLayerCount> names_;
-};
-
-LayerNames& layerNames();
 
 // Symmetric: setting (a, b) also sets (b, a). Everything collides at first.
 class CollisionMatrix {
