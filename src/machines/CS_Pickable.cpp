@@ -42,7 +42,13 @@ void CS_Pickable::triggerTest(Collider& other) {
     if (mayPick(other)) PickedUp(other);
     return;
   }
-  if (controller && tag == tagOfDestination && mayDrop(other)) Dropped(other);
+  if (!controller || tag != tagOfDestination) return;
+  const double step = Engine::current().time().fixedTime;
+  if (arrivedIn_.get() == &other.gameObject() && arrivedAt_ == step) return;
+  if (!mayDrop(other)) return;
+  arrivedIn_ = &other.gameObject();
+  arrivedAt_ = step;
+  Dropped(other);
 }
 
 void CS_Pickable::droppedFromScene(Collider* other) {

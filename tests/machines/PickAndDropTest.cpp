@@ -97,6 +97,16 @@ TEST_F(PickAndDrop, PlacedLoadEnteringItsDestinationAgainIsDroppedAgain) {
   EXPECT_EQ(events.count("onPickup"), 1u);
 }
 
+TEST_F(PickAndDrop, LoadWithTwoCollidersArrivesOnce) {
+  auto& shell = object("Shell", {}, car);
+  shell.addComponent<BoxCollider>().size = {1.5f, 0.5f, 1.5f};  // the car's own body next to its trigger
+  moveTo(*claw, {0, 0, 0});
+  moveTo(*claw, {10, 0, 0});
+  EXPECT_EQ(car->transform().parent(), &zone->transform());
+  EXPECT_EQ(events.count("onDrop"), 1u);
+  EXPECT_EQ(events.count("onDropObject"), 1u);
+}
+
 TEST_F(PickAndDrop, LoadTouchingItsDestinationBeforeBeingPickedIsIgnored) {
   moveTo(*car, {10, 0, 0});
   EXPECT_EQ(car->transform().parent(), nullptr);

@@ -156,6 +156,9 @@ TEST_F(CraneTemplates, MobileCraneButtonsMoveItsParts) {
   float rope0 = c->coilScript->length;
   press(crane, "Button9", 60);
   EXPECT_GT(c->coilScript->length, rope0 + 1.5f);
+  auto* ropeLine = tip.getComponent<LineRenderer>();
+  ASSERT_NE(ropeLine, nullptr);
+  EXPECT_EQ(ropeLine->points, c->coilScript->points());  // drawn from the tip to the hook
 
   press(crane, "Button8", 10);  // feet up again
   EXPECT_TRUE(vehicle->canControl);
