@@ -111,6 +111,21 @@ TEST_F(PhysicsComponents, DisablingOnlyTheColliderEndsItsContacts) {
   EXPECT_EQ(zoneLog.lines.size(), 2u);  // the disabled trigger reports nothing
 }
 
+TEST_F(PhysicsComponents, SettingsChangedWhileDisabledApplyWhenReEnabled) {
+  auto& zone = object("Zone", {0, 0, 0});
+  auto& volume = box(zone, {4, 4, 4});  // solid at first
+  auto& zoneLog = zone.addComponent<HookLog>();
+  frames(2);
+  volume.setEnabled(false);
+  volume.isTrigger = true;  // changed while off
+  volume.setEnabled(true);
+  auto& crate = object("Crate", {0, 0, 0});
+  crate.addComponent<Rigidbody>().isKinematic = true;
+  box(crate, {1, 1, 1});
+  frames(3);
+  EXPECT_EQ(zoneLog.lines, std::vector<std::string>{"trigger enter Crate"});
+}
+
 TEST_F(PhysicsComponents, StaticTriggerIgnoresStaticColliders) {
   auto& zone = object("Zone", {0, 0, 0});
   box(zone, {4, 4, 4}, true);

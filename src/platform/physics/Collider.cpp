@@ -103,13 +103,15 @@ void Collider::onEnable() {
       log::error("{}: {}", Component::describe(), e.what());
       return;
     }
+    appliedTrigger_ = isTrigger;
+    appliedLayer_ = gameObject().layer();
+    appliedFriction_ = friction;
+    appliedBounciness_ = bounciness;
   } else {
+    // Re-enabled: what changed while it was off is pushed by the next sync,
+    // which compares against the values last given to the backend.
     backend_->setEnabled(true);
   }
-  appliedTrigger_ = isTrigger;
-  appliedLayer_ = gameObject().layer();
-  appliedFriction_ = friction;
-  appliedBounciness_ = bounciness;
   sys.add(this);
   rigidbody_.reset();
   attachTo(findRigidbody());
