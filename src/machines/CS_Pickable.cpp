@@ -1,6 +1,7 @@
 #include "machines/CS_Pickable.h"
 
 #include "machines/CS_Controller.h"
+#include "machines/ClawTags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -87,7 +88,7 @@ void CranePickable::Dropped(Collider& other) {
 void ForkliftPickup::describe(Type<ForkliftPickup>&) {}
 
 void ForkliftPickup::PickedUp(Collider& other) {
-  other.gameObject().setTag("Untagged");
+  other.gameObject().setTag(claw::kUntagged);
   CS_Pickable::PickedUp(other);
 }
 
@@ -126,7 +127,7 @@ bool ForkliftPickup::mayDrop(Collider&) {
 void BulldozerPickable::describe(Type<BulldozerPickable>&) {}
 
 void BulldozerPickable::PickedUp(Collider& other) {
-  other.gameObject().setTag("Untagged");
+  other.gameObject().setTag(claw::kUntagged);
   CS_Pickable::PickedUp(other);
 }
 

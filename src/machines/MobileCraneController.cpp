@@ -1,6 +1,7 @@
 #include "machines/MobileCraneController.h"
 
 #include "machines/CS_Pickable.h"
+#include "machines/ClawTags.h"
 #include "machines/PartHighlight.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -223,7 +224,7 @@ Task MobileCraneController::resetCraneLoop() {
   co_await NextFrame();
 }
 
-void MobileCraneController::FixTag() { hook->setTag("craneHook"); }
+void MobileCraneController::FixTag() { hook->setTag(claw::kCraneHook); }
 
 void MobileCraneController::Inititate() {
   CS_Controller::Inititate();
@@ -242,7 +243,7 @@ void MobileCraneController::ObjectPicked(CS_Pickable& cranePickable) {
 
 void MobileCraneController::ObjectDropped(CS_Pickable& cranePickable) {
   CS_Controller::ObjectDropped(cranePickable);
-  invoke("FixTag", 1.0);
+  invoke("FixTag", claw::kRetagDelay);
 }
 
 }  // namespace at

@@ -1,5 +1,6 @@
 #include "machines/StaticCraneController.h"
 
+#include "machines/ClawTags.h"
 #include "platform/engine/Engine.h"
 
 namespace at {
@@ -124,7 +125,7 @@ void StaticCraneController::CompleteTask() {
 
 void StaticCraneController::ObjectDropped(CS_Pickable& cranePickable) {
   CS_Controller::ObjectDropped(cranePickable);
-  hook->setTag("craneHook");
+  hook->setTag(claw::kCraneHook);
 }
 
 }  // namespace at
