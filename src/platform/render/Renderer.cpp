@@ -604,7 +604,8 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
     if (cutout(a) != cutout(b)) return cutout(b);
     if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
-    return ma.material.doubleSided < mb.material.doubleSided;
+    if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
+    return meshDepth[a] < meshDepth[b];  // nearest first, for the early depth test
   });
   const auto firstCutout = std::find_if(opaqueIdx.begin(), opaqueIdx.end(), cutout);
   const std::vector<std::size_t> solid(opaqueIdx.begin(), firstCutout), holed(firstCutout, opaqueIdx.end());
