@@ -1,7 +1,7 @@
 #include "transport/Trailers.h"
 
+#include "core/GameControllerNEW.h"
 #include "core/SavedKeys.h"
-#include "core/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -51,10 +51,8 @@ void Trailers::onTriggerExit(Collider& other) {
 }
 
 static DrivingCamera* levelDrivingCamera() {
-  Component* level = core::singleton("GameControllerNEW", "instance", true);
-  if (!level) return nullptr;
-  auto v = core::readPath(*level, "drivingCamera");
-  return v ? dynamic_cast<DrivingCamera*>(v->asObject()) : nullptr;
+  GameControllerNEW* level = GameControllerNEW::instance.get();
+  return level ? level->drivingCamera.get() : nullptr;
 }
 
 GameObject* Trailers::temporaryCamera() {

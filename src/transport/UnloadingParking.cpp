@@ -1,7 +1,8 @@
 #include "transport/UnloadingParking.h"
 
-#include "core/Singletons.h"
+#include "core/GameControllerNEW.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "transport/TriggerOwner.h"
 #include "transport/VehicleSwitcherLink.h"
@@ -21,7 +22,8 @@ void UnloadingParking::describe(Type<UnloadingParking>& t) {
 
 void UnloadingParking::start() {
   changeVehicleScript = VehicleSwitcherLink::find("UnloadingParking").get();
-  gameManager = core::singleton("GameControllerNEW", "instance");
+  gameManager = GameControllerNEW::instance;
+  if (!gameManager) log::error("UnloadingParking: no GameControllerNEW in this scene");
   invokeRepeating("CheckParking", kCheckDelay, kCheckInterval);
 }
 

@@ -7,6 +7,8 @@
 
 namespace at {
 
+class GameControllerNEW;
+
 class UnloadingParking : public Component {
   AT_COMPONENT(UnloadingParking, Component)
  public:
@@ -16,7 +18,7 @@ class UnloadingParking : public Component {
   bool startTimer = false;
   float timer = 0;
   Ref<Component> changeVehicleScript;  // the vehicle switcher, found at start
-  Ref<Component> gameManager;          // the level controller, found at start
+  Ref<GameControllerNEW> gameManager;  // the level controller, found at start
 
   void start() override;
   void update() override;

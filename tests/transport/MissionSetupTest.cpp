@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(EveryType, MissionStart,
                                            StartCase{MT::UnloadCarsFromTruck, "car1", "Day"},
                                            StartCase{MT::Craneloading, "truck", "Day"},
                                            StartCase{MT::shipcarry, "ship", "Night"},
-                                           StartCase{MT::MobileCrane, "crane", ""}));
+                                           StartCase{MT::MobileCrane, "crane", ""}),
+                         [](const auto& info) { return atEnumInfo(info.param.type).nameOf(static_cast<int>(info.param.type)); });
 
 TEST_F(MissionSetup, EmptyTruckIsHandedOverWithoutDriverControlUntilTheSkip) {
   missions->missions = {mission(1, MT::EmptyTruck)};
