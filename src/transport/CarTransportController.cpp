@@ -475,9 +475,16 @@ void CarTransportController::ActivateParkingInTruck() {
 
 void CarTransportController::ActivateParkingOutOfTruck() {
   CarParkInTruck* slots = trailerSlots();
+  auto need = [](GameObject* o, const char* what) -> GameObject& {
+    if (!o) throw NullReference(what);
+    return *o;
+  };
   try {
-    car(0)->transform().setPosition(slots->CarsToCarry.at(0)->transform().position());
-    car(1)->transform().setPosition(slots->CarsToCarry.at(1)->transform().position());
+    if (!slots) throw NullReference("the trailer has no CarParkInTruck");
+    GameObject& car0 = need(car(0), "car 0 is missing");
+    GameObject& car1 = need(car(1), "car 1 is missing");
+    car0.transform().setPosition(need(slots->deckCar(0), "deck slot 0 is missing").transform().position());
+    car1.transform().setPosition(need(slots->deckCar(1), "deck slot 1 is missing").transform().position());
   } catch (const std::exception& e) {
     log::error("CarTransportController: placing the cars on the decks failed: {}", e.what());
     throw;
@@ -489,8 +496,13 @@ void CarTransportController::ActivateParkingOutOfTruck() {
     }
     handover::unfreeze(c);
   }
+  // Car 0 waits on the upper deck until its turn.
   handover::kinematic(car(0), true);
   truckRigidBodyController* deck = trailerDeck();
+  if (!deck) {
+    log::error("CarTransportController: the trailer has no truckRigidBodyController");
+    return;
+  }
   handover::kinematic(&deck->gameObject(), true);
   deck->openBottom();
 }

@@ -207,6 +207,16 @@ TEST_F(MissionSetup, UnloadingLevelPutsBothCarsOnTheDecksAndOpensTheLowerDeck) {
   EXPECT_TRUE(deckAnimator()->getBool("OpenBottom"));
 }
 
+TEST_F(MissionSetup, UnloadingLevelWithOneCarIsRefusedWithALogLine) {
+  auto m = mission(1, MT::UnloadCarsFromTruck);
+  m.TransportCars.resize(1);
+  missions->missions = {m};
+  startLevel(1);
+  runFor(engine, 0.6);
+  EXPECT_TRUE(logs.containsError("CarTransportController: placing the cars on the decks failed: car 1 is missing"));
+  EXPECT_FALSE(deckAnimator()->getBool("OpenBottom"));
+}
+
 TEST_F(MissionSetup, PortCraneLevelHidesTheDrivingControlsAndShowsTheCrane) {
   missions->missions = {mission(3, MT::Craneloading)};
   startLevel(3);
