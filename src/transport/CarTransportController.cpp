@@ -176,7 +176,8 @@ void showMobileCraneCanvas(bool shown) {
   obj->setActive(shown);
 }
 
-// Appends the UTF-8 character that starts at `i` and returns the index after it.
+// The index just after the UTF-8 character that starts at `i` (a letter of
+// an instruction may take several bytes).
 size_t nextCharacter(const std::string& s, size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
   size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
