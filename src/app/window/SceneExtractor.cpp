@@ -69,12 +69,15 @@ gfx::Material SceneExtractor::convert(const Material& m) {
   const std::string& shader = m.shader();
   g.unlit = contains(shader, "Unlit");
   g.doubleSided = contains(shader, "DoubleSided") || contains(shader, "Water");
+  // Water ripples drift on their own.
+  if (contains(shader, "Water")) g.textureOffset += glm::vec2(0.011f, 0.027f) * time_;
   return g;
 }
 
 void SceneExtractor::extract(Engine& e, glm::ivec2 screen, gfx::DrawList& out) {
   out.clear();
   out.time = static_cast<float>(e.time().realtime);
+  time_ = static_cast<float>(e.time().unscaledTime);
   nextTarget_ = 0;
   addCameras(e, screen, out);
   addLights(e, out);

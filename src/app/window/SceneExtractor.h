@@ -30,7 +30,9 @@ class SceneExtractor {
   // Fills `out` (cleared first) for a screen of `screen` pixels.
   void extract(Engine& engine, glm::ivec2 screen, gfx::DrawList& out);
 
-  // A material as the renderer draws it.
+  // A material as the renderer draws it. Shaders: names containing "Unlit"
+  // ignore the lights; "DoubleSided" and "Water" show both faces; "Water"
+  // also drifts its texture.
   gfx::Material convert(const Material& m);
 
  private:
@@ -50,6 +52,7 @@ class SceneExtractor {
 
   std::set<std::string> reported_;
   int nextTarget_ = 0;
+  float time_ = 0;  // unscaled seconds, for materials that move by themselves
 };
 
 }  // namespace at
