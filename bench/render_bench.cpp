@@ -1,12 +1,20 @@
-// Frame time of the window client's renderer on a busy road: an army truck
-// with a two-deck trailer carrying four cars, twenty traffic cars, rain,
-// evening fog and a heads-up display, at 1280x720. Runs on a private Xvfb
-// (Mesa's software renderer) when there is no display.
+// Frame time of the window client on a busy road: an army truck with a
+// two-deck trailer carrying four cars, twenty traffic cars, rain, evening fog
+// and a heads-up display, at 1280x720. BM_RenderBusyRoad draws a hand-built
+// draw list (the renderer alone); BM_GameFrameBusyRoad runs whole frames of
+// the game with the vehicles of its templates (engine, physics, extraction
+// and drawing). Runs on a private Xvfb (Mesa's software renderer) when there
+// is no display.
+#include "app/App.h"
+#include "app/window/SceneExtractor.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/GL.h"
@@ -17,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -284,6 +293,88 @@ void BM_RenderBusyRoad(benchmark::State& state) {
   if (const char* out = std::getenv("AT_RENDER_BENCH_PNG")) writePng(out, ctx.renderer->capture());
 }
 BENCHMARK(BM_RenderBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same road built from the game's own templates.
+std::string busyRoadScene() {
+  std::string cars;
+  // Four cars on the decks (kinematic: they ride, they do not settle).
+  const float deck[4][3] = {{0, 1.75f, -5.6f}, {0, 1.75f, -10.6f}, {0, 3.8f, -6.2f}, {0, 3.8f, -10.8f}};
+  for (const auto& p : deck)
+    cars += fmt::format(R"(, {{ "template": "vehicles/car", "position": [{}, {}, {}],
+                           "set": {{ ":Rigidbody.isKinematic": true }} }})",
+                        p[0] - 3, p[1], p[2]);
+  for (int i = 0; i < 20; ++i) {
+    const bool oncoming = i % 2 == 1;
+    cars += fmt::format(R"(, {{ "template": "vehicles/car", "position": [{}, 0.05, {}], "rotation": [0, {}, 0],
+                           "set": {{ ":Rigidbody.isKinematic": true }} }})",
+                        oncoming ? 3.5 : -3.5, -40 + i * 14, oncoming ? 180 : 0);
+  }
+  return R"({ "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [6, 7, -30], "rotation": [15, -10, 0],
+      "components": [ { "type": "Camera", "fieldOfView": 60, "farClipPlane": 600 } ] },
+    { "name": "Sun", "rotation": [25, 200, 0],
+      "components": [ { "type": "Light", "lightType": "Directional", "intensity": 0.8 },
+        { "type": "MaterialSet", "materials": [
+          { "name": "BenchGrass", "texture": "grass", "textureScale": [40, 40] },
+          { "name": "BenchRoad", "texture": "road", "textureScale": [1, 60] },
+          { "name": "BenchEvening", "shader": "Sky", "colors": [
+            { "name": "_TopColor", "value": [0.2, 0.25, 0.4, 1] }, { "name": "_HorizonColor", "value": [0.75, 0.5, 0.35, 1] } ] } ] },
+        { "type": "SceneLighting", "skybox": "BenchEvening", "fog": true, "fogMode": "Linear",
+          "fogStart": 40, "fogEnd": 250, "fogColor": [0.55, 0.5, 0.5, 1] } ] },
+    { "name": "Ground", "scale": [600, 1, 600],
+      "components": [ { "type": "MeshRenderer", "shape": "Plane", "materials": ["BenchGrass"] },
+                      { "type": "BoxCollider", "size": [1, 0.1, 1], "center": [0, -0.05, 0] } ] },
+    { "name": "Road", "position": [0, 0.02, 100], "scale": [14, 1, 500],
+      "components": [ { "type": "MeshRenderer", "shape": "Plane", "materials": ["BenchRoad"] } ] },
+    { "name": "Rain", "position": [6, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "ParticleEffect", "kind": "Rain", "emissionRate": 1500, "maxParticles": 4000,
+                        "startLifetime": 2, "startSpeed": 12, "startSize": 0.03, "shape": "Box",
+                        "shapeBox": [60, 60, 1], "startColor": [0.75, 0.8, 0.9, 0.5], "endColor": [0.75, 0.8, 0.9, 0.5] } ] },
+    { "template": "vehicles/army_truck", "position": [-3, 0.05, 0] })" + cars + R"(
+  ] })";
+}
+
+void BM_GameFrameBusyRoad(benchmark::State& state) {
+  Context& ctx = context();
+  if (!ctx.renderer) {
+    state.SkipWithError(("no OpenGL display: " + ctx.error).c_str());
+    return;
+  }
+  at::AppOptions o;
+  o.headless = true;  // memory store; the frames are driven here
+  at::App app(o, "/proc/self/exe");
+  at::Engine& engine = app.engine();
+  std::string error;
+  auto built = app.content().buildFromText(busyRoadScene(), "busy road", error);
+  if (!built) {
+    state.SkipWithError(("the busy road does not build: " + error).c_str());
+    return;
+  }
+  engine.attach(std::move(*built), &engine.createScene("BusyRoad"));
+  at::SceneExtractor extractor;
+  DrawList list;
+  const glm::ivec2 size{1280, 720};
+  for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60);  // the rain falls, the vehicles settle
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.frame(1.0 / 60);
+    extractor.extract(engine, size, list);
+    ctx.renderer->render(list, size);
+    ctx.window->swap();
+    glFinish();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  state.counters["instances"] = ctx.renderer->stats().instances;
+  state.counters["particles"] = ctx.renderer->stats().particles;
+  if (const char* out = std::getenv("AT_GAME_BENCH_PNG")) writePng(out, ctx.renderer->capture());
+}
+BENCHMARK(BM_GameFrameBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_BuildBusyRoadDrawList(benchmark::State& state) {
   float t = 0;
