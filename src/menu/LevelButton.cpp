@@ -24,6 +24,9 @@ void LevelButtonBase::onEnable() {
   const int counter = engine().prefs().getInt(progressKey());
   flow::setText(*this, text, "text", std::to_string(levelIndex));
   flow::setActive(*this, lockObj, "lockObj", lockedAt(counter));
+  // The lock overlay stops touches; a locked button must not start its level
+  // from the keyboard or the pad either.
+  if (Button* b = button.get()) b->setInteractable(!lockedAt(counter));
   // The highlight is only ever switched on here; the scene decides its first state.
   if (counter > 0 && counter == levelIndex) flow::setActive(*this, HoverImage, "HoverImage", true);
 }

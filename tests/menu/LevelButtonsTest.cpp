@@ -26,6 +26,7 @@ struct Buttons {
       b.levelIndex = i;
       b.text = &label(e, "Number", &obj);
       b.lockObj = &e.createObject("Lock", &obj);
+      b.button = &obj.addComponent<at::Button>();
       b.HoverImage = &e.createObject("Hover", &obj);
       b.HoverImage->setActive(false);
       obj.setActive(true);
@@ -62,6 +63,7 @@ TEST(LevelButtons, ShowNumberLockAndHighlightFromTheirCounter) {
         const int level = button->levelIndex;
         EXPECT_EQ(button->text->text, std::to_string(level));
         EXPECT_EQ(button->lockObj->activeSelf(), level > counter) << k.key << "=" << counter << " level " << level;
+        EXPECT_EQ(button->button->interactable(), level <= counter) << "locked levels take no key or pad press";
         EXPECT_EQ(button->HoverImage->activeSelf(), counter > 0 && level == counter)
             << k.key << "=" << counter << " level " << level;
       }
