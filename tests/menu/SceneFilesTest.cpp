@@ -113,6 +113,10 @@ TEST_F(SceneFiles, ASecondGridButtonStartsTheSceneItNames) {
   // The parking grid's newest button has its animation manager switched on.
   auto* level = menu.SecondLevelsPanel->transform().find("Level1");
   EXPECT_TRUE(level->gameObject().getComponent<at::TweenAnimationGroup>()->enabled());
+  // Parking level 1 is locked at counter 0; open it and show the grid again.
+  engine.prefs().setInt("levelsClearedParking", 1);
+  menu.SecondLevelsPanel->setActive(false);
+  menu.SecondLevelsPanel->setActive(true);
   press(*menu.SecondLevelsPanel, "Level1");
   EXPECT_TRUE(menu.loadingPanel->activeSelf());
   frames(engine, 6);
