@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace at::gfx {
 
@@ -35,17 +33,26 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::ensure(std::string* why) {
   const std::string fdArg = std::to_string(fds[1]);
   const char* argv[] = {"Xvfb",     "-displayfd", fdArg.c_str(), "-screen", "0", "1920x1080x24",
                         "-nolisten", "tcp",        "-noreset",    nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // fork rather than posix_spawn: the child asks to be stopped when its
+  // parent dies, so a test killed by a timeout leaves no server behind. Only
+  // async-signal-safe calls run between fork and exec.
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // the parent is already gone
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execvp("Xvfb", const_cast<char* const*>(argv));
+    _exit(127);
+  }
   close(fds[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     close(fds[0]);
-    if (why) *why = std::string("no DISPLAY and Xvfb cannot be started: ") + std::strerror(rc);
+    if (why) *why = std::string("no DISPLAY and Xvfb cannot be started: ") + std::strerror(errno);
     return nullptr;
   }
   d->pid_ = pid;
@@ -71,7 +78,7 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::ensure(std::string* why) {
   close(fds[0]);
   while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
   if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-    if (why) *why = "no DISPLAY and Xvfb did not start";
+    if (why) *why = "no DISPLAY, and Xvfb is not installed or did not start";
     return nullptr;  // the destructor stops the server if it still runs
   }
   d->name_ = ":" + number;
