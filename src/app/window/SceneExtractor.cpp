@@ -433,6 +433,7 @@ void SceneExtractor::addText(const UiItem& item, const Text& text, glm::ivec2 sc
   t.box = toScreen(item.rect, screen);
   t.style.fontSize = std::max(1.0f, text.fontSize * item.pixelScale);
   t.style.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+  t.style.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
   t.style.wrap = text.wrap;
   const int a = static_cast<int>(text.alignment);
   t.style.hAlign = static_cast<gfx::HAlign>(a % 3);

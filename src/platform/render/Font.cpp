@@ -63,9 +63,12 @@ std::u32string decodeUtf8(std::string_view s) {
   return out;
 }
 
-std::string findDejaVuFont(bool bold) {
+std::string findDejaVuFont(bool bold, bool italic) {
   namespace fs = std::filesystem;
-  const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  const char* file = bold && italic ? "DejaVuSans-BoldOblique.ttf"
+                     : bold         ? "DejaVuSans-Bold.ttf"
+                     : italic       ? "DejaVuSans-Oblique.ttf"
+                                    : "DejaVuSans.ttf";
   const fs::path direct[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
                              "/usr/share/fonts/dejavu", "/usr/local/share/fonts"};
   for (const auto& d : direct) {
@@ -94,10 +97,10 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::loadDefault(bool bold) {
-  const std::string path = findDejaVuFont(bold);
+std::unique_ptr<Font> Font::loadDefault(bool bold, bool italic) {
+  const std::string path = findDejaVuFont(bold, italic);
   if (path.empty())
-    throw std::runtime_error(std::string("font DejaVu Sans") + (bold ? " Bold" : "") +
+    throw std::runtime_error(std::string("font DejaVu Sans") + (bold ? " Bold" : "") + (italic ? " Oblique" : "") +
                              " not found under /usr/share/fonts (install the package fonts-dejavu-core)");
   return std::make_unique<Font>(path);
 }

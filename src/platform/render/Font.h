@@ -21,9 +21,9 @@ struct Rect {
 // Decodes UTF-8; a malformed byte becomes U+FFFD instead of ending the text.
 std::u32string decodeUtf8(std::string_view text);
 
-// Finds a DejaVu Sans file (regular or bold) under the usual font folders.
-// Returns "" when none is installed.
-std::string findDejaVuFont(bool bold = false);
+// Finds a DejaVu Sans file (regular, bold, oblique or both) under the usual
+// font folders. Returns "" when none is installed.
+std::string findDejaVuFont(bool bold = false, bool italic = false);
 
 class Font {
  public:
@@ -35,7 +35,7 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   // Loads DejaVu Sans; the error names the package to install when missing.
-  static std::unique_ptr<Font> loadDefault(bool bold = false);
+  static std::unique_ptr<Font> loadDefault(bool bold = false, bool italic = false);
 
   const std::string& path() const { return path_; }
   float scaleFor(float pixelSize) const;  // font units -> pixels for an em of pixelSize
@@ -106,6 +106,7 @@ enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 struct TextStyle {
   float fontSize = 24;
   bool bold = false;
+  bool italic = false;
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
   bool wrap = true;          // break lines at spaces to stay inside the box width

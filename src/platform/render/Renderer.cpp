@@ -210,7 +210,8 @@ struct Renderer::Impl {
   std::size_t instanceCap = 0, shadowCap = 0, particleCap = 0, lineCap = 0, uiCap = 0, uiIndexCap = 0;
   RenderTarget frame;
   std::map<int, RenderTarget> targets;
-  std::unique_ptr<Font> regular, bold;
+  std::unique_ptr<Font> fonts[4];  // regular, bold, oblique, bold oblique
+  const Font& font(bool bold, bool italic) const { return *fonts[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
   GlyphAtlas atlas{1024};
   RenderStats stats;
 
@@ -290,8 +291,7 @@ void Renderer::Impl::init() {
   uiProg.set("uTextures", 1);
   uiProg.set("uTarget", 2);
 
-  regular = Font::loadDefault(false);
-  bold = Font::loadDefault(true);
+  for (int i = 0; i < 4; ++i) fonts[i] = Font::loadDefault(i & 1, i & 2);
 
   uploadTextures();
 
@@ -893,7 +893,7 @@ void Renderer::Impl::addUiQuad(const UiQuad& q) {
 
 void Renderer::Impl::addUiText(const UiText& t) {
   if (t.text.empty() || t.color.w <= 0.0f) return;
-  const Font& f = t.style.bold ? *bold : *regular;
+  const Font& f = font(t.style.bold, t.style.italic);
   const TextLayout layout = layoutText(f, &atlas, t.text, t.box, t.style);
   auto emit = [&](glm::vec2 offset, const Color& col) {
     for (const GlyphQuad& g : layout.quads) {
@@ -1125,7 +1125,7 @@ Image Renderer::capture() const {
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-const Font& Renderer::font(bool bold) const { return bold ? *impl_->bold : *impl_->regular; }
+const Font& Renderer::font(bool bold, bool italic) const { return impl_->font(bold, italic); }
 
 std::string Renderer::describeContext() const {
   auto str = [](GLenum e) {

@@ -39,7 +39,7 @@ class Renderer {
   Image capture() const;
 
   const RenderStats& stats() const;
-  const Font& font(bool bold = false) const;
+  const Font& font(bool bold = false, bool italic = false) const;
   // "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe"
   std::string describeContext() const;
 
