@@ -3,7 +3,9 @@
 // and its right axis +X (so a camera looks along +Z). Euler angles are in
 // degrees and compose as yaw (Y), then pitch (X), then roll (Z):
 // rotation = Ry * Rx * Rz.
+#ifndef GLM_FORCE_XYZW_ONLY  // set for the whole project by CMake; kept for tools
 #define GLM_FORCE_XYZW_ONLY
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
