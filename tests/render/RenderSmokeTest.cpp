@@ -213,6 +213,11 @@ TEST_F(GlTest, InterfaceQuadsFillsAndTextLandWhereTheySay) {
   dial.fillOrigin = 2;
   dial.fillAmount = 0.25f;
   d.add(dial);
+  UiQuad mark;  // a triangle pointing up
+  mark.rect = {150, 20, 60, 60};
+  mark.color = {1, 0, 1, 1};
+  mark.shape = UiShape::Triangle;
+  d.add(mark);
   UiText label;
   label.text = "Level 12";
   label.box = {20, 170, 280, 50};
@@ -230,6 +235,10 @@ TEST_F(GlTest, InterfaceQuadsFillsAndTextLandWhereTheySay) {
   EXPECT_GT(pixel(img, 280, 35).y, 0.9f);   // top right quarter of the dial
   EXPECT_LT(pixel(img, 260, 35).y, 0.1f);   // top left stays empty
   EXPECT_LT(pixel(img, 280, 65).y, 0.1f);   // bottom right stays empty
+  EXPECT_GT(pixel(img, 180, 28).x, 0.9f);   // the triangle's apex
+  EXPECT_LT(pixel(img, 154, 26).x, 0.1f);   // beside the apex stays empty
+  EXPECT_GT(pixel(img, 156, 76).x, 0.9f);   // its base runs the full width
+  EXPECT_GT(pixel(img, 204, 76).x, 0.9f);
 
   int lit = 0, outside = 0;
   for (int y = 150; y < 240; ++y)

@@ -398,7 +398,9 @@ float shapeDistance(vec2 p, vec2 h, float radius, int kind, float ringWidth) {
   }
   if (kind == 4) {  // triangle pointing up
     vec2 n = p / h;  // -1..1, y down
-    float edge = max(abs(n.x) * 2.0 + n.y - 1.0, n.y);
+    // Inside: below the two sides from the apex (0,-1) to the corners (+-1,1),
+    // and above the base.
+    float edge = max(abs(n.x) * 2.0 - n.y - 1.0, n.y - 1.0);
     return edge * min(h.x, h.y) * 0.5;
   }
   vec2 q = abs(p) - h;
