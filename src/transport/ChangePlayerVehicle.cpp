@@ -13,6 +13,7 @@
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "transport/CarParkInTruck.h"
+#include "transport/Trailers.h"
 #include "transport/VehicleHandOver.h"
 
 namespace at {
@@ -329,7 +330,7 @@ void ChangePlayerVehicle::truckHandOver(bool announce) {
     log::error("{}: no truck to hand over", describe());
     return;
   }
-  if (auto* deck = truck->getComponentInChildren<CarParkInTruck>(true)) deck->setEnabled(false);
+  if (auto* deck = activeTrailerPart<CarParkInTruck>(*truck)) deck->setEnabled(false);
   truck->setTag("Player");
   truckControllerFunc(truck, true);
   takeOver(truck);
@@ -406,7 +407,7 @@ void ChangePlayerVehicle::unloadCarsMethod() {
   loadTransporterTruck();
   GameObject* truck = TransporterTruck.get();
   if (auto* rb = bodyOf(truck)) rb->isKinematic = true;
-  CarParkInTruck* deck = truck ? truck->getComponentInChildren<CarParkInTruck>(true) : nullptr;
+  CarParkInTruck* deck = truck ? activeTrailerPart<CarParkInTruck>(*truck) : nullptr;
   if (!deck) {
     log::error("{}: the truck has no deck slots to unload from", describe());
     return;

@@ -33,4 +33,16 @@ class Trailers : public Component {
   static GameObject* temporaryCamera();
 };
 
+// A component of the trailer the truck shows for this level: a truck carries
+// every garage trailer (the others hidden), so a plain search of its children
+// would find the first trailer's parts whatever was chosen. Trucks without a
+// Trailers component are searched as they are.
+template <typename T>
+T* activeTrailerPart(GameObject& truck) {
+  if (auto* trailers = truck.getComponentInChildren<Trailers>(true))
+    if (GameObject* active = trailers->ActiveTrailer.get())
+      if (auto* part = active->getComponentInChildren<T>(true)) return part;
+  return truck.getComponentInChildren<T>(true);
+}
+
 }  // namespace at

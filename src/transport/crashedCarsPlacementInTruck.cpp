@@ -1,6 +1,7 @@
 #include "transport/crashedCarsPlacementInTruck.h"
 
 #include "platform/engine/Log.h"
+#include "transport/Trailers.h"
 #include "transport/VehicleSwitcherLink.h"
 #include "transport/carThatwillActiveInTruck.h"
 
@@ -21,7 +22,7 @@ void crashedCarsPlacementInTruck::changeCars() {
     log::error("crashedCarsPlacementInTruck: the vehicle switcher has no TransporterTruck");
     return;
   }
-  auto* deck = truck->getComponentInChildren<carThatwillActiveInTruck>(true);
+  auto* deck = activeTrailerPart<carThatwillActiveInTruck>(*truck);
   if (!deck) {
     log::error("crashedCarsPlacementInTruck: {} has no carThatwillActiveInTruck", truck->name());
     return;

@@ -23,6 +23,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/CarTransportController.h"
+#include "transport/ChangePlayerVehicle.h"
 #include "transport/FinalDestination.h"
 #include "transport/Trailers.h"
 #include "transport/truckRigidBodyController.h"
@@ -422,6 +423,27 @@ TEST(TemplateOrder, GarageAndLevelsAgree) {
     std::vector<std::string> names;
     for (const auto& t : holder["children"]) names.push_back(t.value("name", ""));
     EXPECT_EQ(names, garageTrailers);
+  }
+}
+
+TEST_F(TemplateScene, HandingTheTruckOverSwitchesOffTheChosenTrailersDeckNotAHiddenOne) {
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(kTrailerNames[index]);
+    GameObject& truck = parkedTruck(kTrucks[0], index, {0, 0.1f, index * 40.0f});
+    auto& switcher = engine.createObject("Switcher").addComponent<ChangePlayerVehicle>();
+    switcher.TransporterTruck = &truck;
+    switcher.switchControlsToTruck = true;
+    switcher.startFromTruck();
+    for (int i = 0; i < 3; ++i) {
+      Transform* trailer = trailersOf(truck).transform().find(kTrailerNames[i]);
+      ASSERT_NE(trailer, nullptr);
+      auto* deck = trailer->gameObject().getComponentInChildren<CarParkInTruck>(true);
+      ASSERT_NE(deck, nullptr);
+      EXPECT_EQ(deck->enabled(), i != index) << "trailer " << kTrailerNames[i];
+    }
+    engine.destroy(&switcher.gameObject());
+    engine.destroy(&truck);
+    frames(1);
   }
 }
 
