@@ -14,7 +14,7 @@ struct CameraSystem::Shake {
   int id;
   Ref<GameObject> target;
   bool mainCamera;
-  ShakeSpec spec;
+  ShakeSpec shakeSpec;
   double elapsed = 0;
   Vec3 phase{0};
 };
@@ -63,12 +63,12 @@ void CameraSystem::lateUpdate() {
   runShakes(ts.frameDeltaTime, ts.unscaledDeltaTime);
 }
 
-int CameraSystem::shake(GameObject* target, const ShakeSpec& spec) {
+int CameraSystem::shake(GameObject* target, const ShakeSpec& shakeSpec) {
   auto s = std::make_unique<Shake>();
   s->id = nextShakeId_++;
   s->target = target;
   s->mainCamera = target == nullptr;
-  s->spec = spec;
+  s->shakeSpec = shakeSpec;
   const float tau = 6.2831853f;
   s->phase = Vec3(engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau));
   int id = s->id;
@@ -122,8 +122,8 @@ void CameraSystem::runShakes(double dt, double unscaledDt) {
   const float tau = 6.2831853f;
   for (auto it = shakes_.begin(); it != shakes_.end();) {
     Shake& s = **it;
-    s.elapsed += s.spec.useUnscaledTime ? unscaledDt : dt;
-    if (s.elapsed >= s.spec.duration || (!s.mainCamera && !s.target)) {
+    s.elapsed += s.shakeSpec.useUnscaledTime ? unscaledDt : dt;
+    if (s.elapsed >= s.shakeSpec.duration || (!s.mainCamera && !s.target)) {
       it = shakes_.erase(it);
       continue;
     }
@@ -140,13 +140,13 @@ void CameraSystem::runShakes(double dt, double unscaledDt) {
     if (!obj) continue;
     // Decays to nothing over the duration; three detuned sines per axis so
     // the motion does not look periodic.
-    float left = 1 - static_cast<float>(s.elapsed / s.spec.duration);
+    float left = 1 - static_cast<float>(s.elapsed / s.shakeSpec.duration);
     float k = left * left;
-    float w = tau * s.spec.frequency * static_cast<float>(s.elapsed);
+    float w = tau * s.shakeSpec.frequency * static_cast<float>(s.elapsed);
     Vec3 wave(std::sin(w + s.phase.x), std::sin(w * 1.13f + s.phase.y), std::sin(w * 0.87f + s.phase.z));
     Transform& t = obj->transform();
-    Vec3 offset = t.localRotation() * (wave * (s.spec.strength * k));
-    Quat rot = quatFromEuler(Vec3(wave.y, wave.z, wave.x) * (s.spec.rotationStrength * k));
+    Vec3 offset = t.localRotation() * (wave * (s.shakeSpec.strength * k));
+    Quat rot = quatFromEuler(Vec3(wave.y, wave.z, wave.x) * (s.shakeSpec.rotationStrength * k));
     auto found = std::find_if(applied_.begin(), applied_.end(), [obj](const Applied& a) { return a.object.get() == obj; });
     if (found == applied_.end()) {
       applied_.push_back({Ref<GameObject>(obj), offset, rot, 0});

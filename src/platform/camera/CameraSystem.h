@@ -41,9 +41,9 @@ class CameraSystem : public System {
   CameraBrain* brainShowing(const VirtualCamera* vcam) const;
   unsigned long nextStamp() { return ++stamp_; }
 
-  // Shakes `target` (nullptr: the main render camera) for spec.duration.
+  // Shakes `target` (nullptr: the main render camera) for shakeSpec.duration.
   // Returns an id for stopShake.
-  int shake(GameObject* target, const ShakeSpec& spec);
+  int shake(GameObject* target, const ShakeSpec& shakeSpec);
   void stopShake(int id);
   bool isShakeRunning(int id) const;
   void stopAllShakes();

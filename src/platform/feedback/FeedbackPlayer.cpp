@@ -70,14 +70,14 @@ void FeedbackPlayer::run(const Feedback& f) {
   std::erase_if(shakes_, [&](int id) { return !cams.isShakeRunning(id); });
   switch (f.type) {
     case FeedbackType::CameraShake: {
-      ShakeSpec spec;
-      spec.duration = f.duration;
-      spec.strength = f.strength;
-      spec.rotationStrength = f.rotationStrength;
-      spec.frequency = f.frequency;
-      spec.useUnscaledTime = useUnscaledTime;
+      ShakeSpec shakeSpec;
+      shakeSpec.duration = f.duration;
+      shakeSpec.strength = f.strength;
+      shakeSpec.rotationStrength = f.rotationStrength;
+      shakeSpec.frequency = f.frequency;
+      shakeSpec.useUnscaledTime = useUnscaledTime;
       GameObject* target = f.target.get();
-      shakes_.push_back(cams.shake(target, spec));
+      shakes_.push_back(cams.shake(target, shakeSpec));
       break;
     }
     case FeedbackType::Haptic: Haptics::of(engine()).pulse(f.strength, f.duration); break;
@@ -101,11 +101,11 @@ bool FeedbackPlayer::isPlaying() const {
 }
 
 void FeedbackPlayer::playShake(float duration, float strength) {
-  ShakeSpec spec;
-  spec.duration = duration;
-  spec.strength = strength;
-  spec.useUnscaledTime = useUnscaledTime;
-  shakes_.push_back(CameraSystem::current().shake(nullptr, spec));
+  ShakeSpec shakeSpec;
+  shakeSpec.duration = duration;
+  shakeSpec.strength = strength;
+  shakeSpec.useUnscaledTime = useUnscaledTime;
+  shakes_.push_back(CameraSystem::current().shake(nullptr, shakeSpec));
 }
 
 void FeedbackPlayer::playHaptic(float intensity, float duration) { Haptics::of(engine()).pulse(intensity, duration); }

@@ -65,14 +65,14 @@ FieldAccess findField(GameObject& obj, const std::string& name, FieldKind kind) 
   return {};
 }
 
-FieldAccess findTypedField(GameObject& obj, const std::string& spec, FieldKind kind, std::string& problem) {
-  auto dot = spec.find('.');
+FieldAccess findTypedField(GameObject& obj, const std::string& fieldSpec, FieldKind kind, std::string& problem) {
+  auto dot = fieldSpec.find('.');
   if (dot == std::string::npos) {
-    FieldAccess a = findField(obj, spec, kind);
-    if (!a) problem = "no component with a field \"" + spec + "\"";
+    FieldAccess a = findField(obj, fieldSpec, kind);
+    if (!a) problem = "no component with a field \"" + fieldSpec + "\"";
     return a;
   }
-  std::string type = spec.substr(0, dot), name = spec.substr(dot + 1);
+  std::string type = fieldSpec.substr(0, dot), name = fieldSpec.substr(dot + 1);
   Component* c = obj.getComponent(type);
   if (!c) {
     problem = "no " + type + " component";
