@@ -345,11 +345,11 @@ TEST_F(ClientFixture, TiltIsMadeUpFromSteeringUntilASensorSpeaks) {
   EXPECT_FLOAT_EQ(Input::of(engine).acceleration().z, -1.0f);  // flat, face up
   key(gfx::Key::Right, true);
   EXPECT_FLOAT_EQ(tiltX(), 0.5f);
-  key(gfx::Key::A, true);  // both ways at once: level
+  key(gfx::Key::Left, true);  // both ways at once: level
   EXPECT_FLOAT_EQ(tiltX(), 0.0f);
   key(gfx::Key::Right, false);
   EXPECT_FLOAT_EQ(tiltX(), -0.5f);
-  key(gfx::Key::A, false);
+  key(gfx::Key::Left, false);
   stick(0.4f);
   EXPECT_FLOAT_EQ(tiltX(), 0.2f);
   bridge.releaseAll();  // focus lost

@@ -16,11 +16,11 @@ TEST_F(VehicleControllerTest, KeyboardDrivesWhileDriverControlIsOn) {
   EXPECT_EQ(v.direction(), 1);
   EXPECT_GT(v.transform().position().z, 5.0f);
   input().setKey("up", false);
-  input().setKey("s", true);  // brake
+  input().setKey("down", true);  // brake
   seconds(3);
   // Stopped, then backing up on the held brake.
   EXPECT_EQ(v.direction(), -1);
-  input().setKey("s", false);
+  input().setKey("down", false);
   input().setKey("up", true);  // the throttle brakes, then drives on
   seconds(3);
   EXPECT_EQ(v.direction(), 1);
@@ -32,7 +32,7 @@ TEST_F(VehicleControllerTest, KeyboardDrivesWhileDriverControlIsOn) {
   seconds(4);
   v.handbrakeInput = 0.0f;
   ASSERT_EQ(v.direction(), 0);
-  input().setKey("w", true);
+  input().setKey("up", true);
   seconds(1);
   EXPECT_LT(v.speed(), 1.0f);
   v.throttleInput = 1.0f;

@@ -16,7 +16,7 @@ InputBridge::InputBridge(Engine& engine, bool tiltSensor) : input_(Input::of(eng
 void InputBridge::setScreenSize(glm::ivec2 size) { input_.setScreenSize(size.x, size.y); }
 
 Vec3 InputBridge::simulatedTilt() const {
-  const float keys = static_cast<float>((right_ || keyD_) - (left_ || keyA_));
+  const float keys = static_cast<float>(right_ - left_);
   const float x = std::clamp(keys + stickX_, -1.0f, 1.0f) * kFullSteerTilt;
   // Held flat, face up, leaning to the side.
   return {x, 0.0f, -std::sqrt(1.0f - x * x)};
@@ -29,7 +29,7 @@ void InputBridge::beginFrame(glm::ivec2 size) {
 
 void InputBridge::releaseAll() {
   input_.releaseAll();
-  left_ = right_ = keyA_ = keyD_ = false;
+  left_ = right_ = false;
   stickX_ = 0;
 }
 
@@ -49,8 +49,6 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
     const bool down = e.type == T::KeyDown;
     if (e.key == gfx::Key::Left) left_ = down;
     if (e.key == gfx::Key::Right) right_ = down;
-    if (e.key == gfx::Key::A) keyA_ = down;
-    if (e.key == gfx::Key::D) keyD_ = down;
   }
   if (e.type == T::GamepadAxisMotion && e.gamepadAxis == gfx::GamepadAxis::LeftX) stickX_ = e.value;
   switch (e.type) {

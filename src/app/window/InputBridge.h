@@ -5,7 +5,7 @@
 // bottom-left origin).
 //
 // Without an accelerometer the tilt is made up from the steering a desk has:
-// the left and right arrows (or A and D) and the pad's left stick lean the
+// the left and right arrows and the pad's left stick lean the
 // "phone" up to 30 degrees, so the tilt control scheme can be played too.
 #include "platform/engine/Math.h"
 #include "platform/render/InputEvent.h"
@@ -32,7 +32,7 @@ class InputBridge {
   Input& input_;
   int pads_ = 0;
   bool sensor_;
-  bool left_ = false, right_ = false, keyA_ = false, keyD_ = false;
+  bool left_ = false, right_ = false;
   float stickX_ = 0;
 };
 

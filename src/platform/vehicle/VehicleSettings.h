@@ -22,7 +22,7 @@ struct VehicleSettingsData {
   // around level, full lock at fullTilt.
   float tiltNeutralZone = 0.06f;
   float fullTilt = 0.45f;
-  // Desktop driving (arrows or WASD, space; the pad's stick and triggers).
+  // Desktop driving (arrows, space; the pad's stick and triggers).
   bool keyboardEnabled = true;
 
   static VehicleSettingsData& of(Engine& e);
