@@ -43,13 +43,9 @@ bool TrailerHitch::ensureCoupling() {
   phys::World& world = PhysicsSystem::of(engine()).world();
   phys::VehicleDesc d;
   for (const auto& w : wheels) {
-    phys::WheelDesc b;
-    b.name = w.name;
-    b.position = w.position;
-    b.radius = w.radius;
-    b.suspensionDistance = w.suspensionDistance;
-    b.friction = w.friction;
-    b.brake = w.brake;
+    // A trailer's wheels roll free: nothing steers or drives them.
+    phys::WheelDesc b = w.backendDesc();
+    b.steer = b.drive = b.handbrake = false;
     d.wheels.push_back(b);
   }
   d.holdAtStandstill = false;

@@ -96,21 +96,23 @@ void VehicleController::removePlayerCollisionListener(int id) {
   std::erase_if(listeners().list, [id](const auto& p) { return p.first == id; });
 }
 
+phys::WheelDesc WheelConfig::backendDesc() const {
+  phys::WheelDesc b;
+  b.name = name;
+  b.position = position;
+  b.radius = radius;
+  b.suspensionDistance = suspensionDistance;
+  b.friction = friction;
+  b.steer = steer;
+  b.drive = drive;
+  b.brake = brake;
+  b.handbrake = handbrake;
+  return b;
+}
+
 phys::VehicleDesc VehicleController::backendDesc() const {
   phys::VehicleDesc d;
-  for (const auto& w : wheels) {
-    phys::WheelDesc b;
-    b.name = w.name;
-    b.position = w.position;
-    b.radius = w.radius;
-    b.suspensionDistance = w.suspensionDistance;
-    b.friction = w.friction;
-    b.steer = w.steer;
-    b.drive = w.drive;
-    b.brake = w.brake;
-    b.handbrake = w.handbrake;
-    d.wheels.push_back(b);
-  }
+  for (const auto& w : wheels) d.wheels.push_back(w.backendDesc());
   d.engineTorque = engineTorque;
   d.topSpeed = topSpeed;
   d.reverseTopSpeed = reverseTopSpeed;

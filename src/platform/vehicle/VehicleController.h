@@ -34,6 +34,8 @@ struct WheelConfig {
   Ref<GameObject> model;  // the visible wheel, placed and spun every frame
 
   static void describe(Type<WheelConfig>& t);
+  // The wheel as the physics backend takes it.
+  phys::WheelDesc backendDesc() const;
 };
 
 // How a vehicle moves: on its wheels, or as a boat (thrust and rudder, kept
