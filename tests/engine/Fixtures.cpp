@@ -27,22 +27,4 @@ void Counter::describe(at::Type<Counter>& t) {
 AT_REGISTER(LoudCounter)
 void LoudCounter::describe(at::Type<LoudCounter>& t) { t.field("volume", &LoudCounter::volume); }
 
-TempContent::TempContent() {
-  std::random_device rd;
-  dir_ = std::filesystem::temp_directory_path() / ("at-content-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir_ / "scenes");
-  std::filesystem::create_directories(dir_ / "templates");
-}
-
-TempContent::~TempContent() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-void TempContent::write(const std::string& relative, const std::string& text) const {
-  auto path = dir_ / relative;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 }  // namespace enginetest

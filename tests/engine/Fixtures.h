@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "support/TempContent.h"
 #include "platform/reflect/Reflect.h"
 
 namespace enginetest {
@@ -79,16 +80,6 @@ inline void frames(at::Engine& e, int n) {
   for (int i = 0; i < n; ++i) e.frame(kFrame);
 }
 
-// A content folder in a fresh temporary directory.
-class TempContent {
- public:
-  TempContent();
-  ~TempContent();
-  void write(const std::string& relative, const std::string& text) const;
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
+using TempContent = testsupport::TempContent;
 
 }  // namespace enginetest

@@ -33,24 +33,6 @@ void FakeSwitcher::describe(Type<FakeSwitcher>& t) {
       .op("UnloadCars", &FakeSwitcher::UnloadCars);
 }
 
-TempContent::TempContent() {
-  std::random_device rd;
-  dir_ = std::filesystem::temp_directory_path() / ("at-transport-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir_ / "scenes");
-  std::filesystem::create_directories(dir_ / "templates");
-}
-
-TempContent::~TempContent() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-void TempContent::write(const std::string& relative, const std::string& text) const {
-  auto path = dir_ / relative;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 namespace {
 
 // A car-carrier trailer: deck animator, its own body, two parking stops and

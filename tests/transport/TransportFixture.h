@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempContent.h"
 #include "core/GameControllerNEW.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/content/ContentLibrary.h"
@@ -39,17 +40,7 @@ inline void runUntil(at::Engine& e, double t) {
 
 inline void runFor(at::Engine& e, double seconds) { runUntil(e, e.time().time + seconds); }
 
-// A content folder in a fresh temporary directory.
-class TempContent {
- public:
-  TempContent();
-  ~TempContent();
-  void write(const std::string& relative, const std::string& text) const;
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
+using TempContent = testsupport::TempContent;
 
 // Stands in for the vehicle switcher: the fields and operations the deck
 // triggers use, with a journal of the calls.
