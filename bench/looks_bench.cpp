@@ -42,7 +42,12 @@ void BM_ParticleStep(benchmark::State& state) {
   }
   state.counters["particles"] = jet.particleCount();
 }
-BENCHMARK(BM_ParticleStep)->Args({60, 0})->Args({60, 1})->Args({600, 0})->Args({600, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleStep)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({600, 0})
+    ->Args({600, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -91,10 +91,9 @@ struct Road {
     box(&b, {1.6f, 0.55f, 2.0f}, {0, 1.42f, -0.25f});
     b.setCenterOfMass({0, 0.45f, 0});
     VehicleDesc d;
-    d.wheels = {wheel({-0.8f, 0.55f, 1.35f}, 0.35f, true, false),
-                wheel({0.8f, 0.55f, 1.35f}, 0.35f, true, false),
-                wheel({-0.8f, 0.55f, -1.35f}, 0.35f, false, true),
-                wheel({0.8f, 0.55f, -1.35f}, 0.35f, false, true)};
+    d.wheels = {
+        wheel({-0.8f, 0.55f, 1.35f}, 0.35f, true, false), wheel({0.8f, 0.55f, 1.35f}, 0.35f, true, false),
+        wheel({-0.8f, 0.55f, -1.35f}, 0.35f, false, true), wheel({0.8f, 0.55f, -1.35f}, 0.35f, false, true)};
     d.topSpeed = 100;
     vehicle(b, d, kmh, steering);
   }
@@ -134,8 +133,8 @@ struct Road {
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
       if (cruise[i] < 0) continue;
       float error = cruise[i] - vehicles[i]->speedKmh();
-      vehicles[i]->setInputs(std::clamp(error * 0.2f, 0.0f, 1.0f),
-                             std::clamp(-error * 0.2f, 0.0f, 1.0f), steer[i], 0.0f);
+      vehicles[i]->setInputs(std::clamp(error * 0.2f, 0.0f, 1.0f), std::clamp(-error * 0.2f, 0.0f, 1.0f),
+                             steer[i], 0.0f);
     }
   }
 };
@@ -192,15 +191,15 @@ void BM_EngineRoad(benchmark::State& state) {
   };
   std::vector<Driven> driven;
   auto spawn = [&](const char* name, glm::vec3 p, float yaw, float kmh, float steer) {
-    at::GameObject* go = engine.instantiate(engine.findTemplate(name), p,
-                                            at::angleAxis(yaw, at::Vec3(0, 1, 0)));
+    at::GameObject* go =
+        engine.instantiate(engine.findTemplate(name), p, at::angleAxis(yaw, at::Vec3(0, 1, 0)));
     if (go) driven.push_back({go->getComponent<at::VehicleController>(), kmh, steer});
   };
   spawn("vehicles/army_truck", {0, 0.1f, 0}, 0, 30, 0.35f);
   for (int i = 0; i < kCars; ++i) spawn("vehicles/car", {60.0f * (i + 1), 0.1f, 0}, 0, 45, 0.25f);
   for (int i = 0; i < kTraffic; ++i) {
-    spawn("vehicles/car", {-300.0f + 60.0f * (i % 10), 0.1f, i < 10 ? 120.0f : -120.0f},
-          i * 37.0f, 35.0f + 2.0f * (i % 5), 0.3f);
+    spawn("vehicles/car", {-300.0f + 60.0f * (i % 10), 0.1f, i < 10 ? 120.0f : -120.0f}, i * 37.0f,
+          35.0f + 2.0f * (i % 5), 0.3f);
   }
   for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
   double simulated = 0;

@@ -72,9 +72,13 @@ struct SceneBuilder {
     Material lamp;
     lamp.color = {0.4f, 0.05f, 0.05f, 1};
     lamp.emission = brakes ? 2.0f : 0.3f;
-    for (float side : {-0.65f, 0.65f}) part(Primitive::Box, base, {side, 0.75f, -2.11f}, {0.35f, 0.15f, 0.05f}, lamp);
+    for (float side : {-0.65f, 0.65f})
+      part(Primitive::Box, base, {side, 0.75f, -2.11f}, {0.35f, 0.15f, 0.05f}, lamp);
     wheels(base, 0.8f, {1.3f, -1.3f}, 0.35f);
-    d.shadows.push_back({{pos.x, pos.y + 0.01f, pos.z}, glm::vec3(std::sin(glm::radians(yawDeg)), 0, std::cos(glm::radians(yawDeg))), {2.2f, 4.6f}, 0.55f});
+    d.shadows.push_back({{pos.x, pos.y + 0.01f, pos.z},
+                         glm::vec3(std::sin(glm::radians(yawDeg)), 0, std::cos(glm::radians(yawDeg))),
+                         {2.2f, 4.6f},
+                         0.55f});
   }
 
   void truckAndTrailer(glm::vec3 pos) {
@@ -98,12 +102,14 @@ struct SceneBuilder {
     part(Primitive::Box, tb, {0, 1.2f, 0}, {2.6f, 0.3f, 13.0f}, steel);
     part(Primitive::Box, tb, {0, 3.4f, 0}, {2.6f, 0.2f, 13.0f}, steel);
     for (float z = -6.0f; z <= 6.0f; z += 3.0f)
-      for (float side : {-1.25f, 1.25f}) part(Primitive::Box, tb, {side, 2.3f, z}, {0.12f, 2.2f, 0.12f}, olive);
+      for (float side : {-1.25f, 1.25f})
+        part(Primitive::Box, tb, {side, 2.3f, z}, {0.12f, 2.2f, 0.12f}, olive);
     part(Primitive::Wedge, tb, {0, 0.7f, -7.5f}, {2.4f, 0.9f, 2.0f}, steel);
     wheels(tb, 1.15f, {-3.5f, -4.8f, -6.1f}, 0.5f);
     d.shadows.push_back({{pos.x, pos.y, pos.z - 11.0f}, {0, 0, 1}, {3.0f, 13.5f}, 0.6f});
     // Four cars on the decks; the outline marks the one to load next.
-    const Color colours[4] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.1f, 0.1f, 1}};
+    const Color colours[4] = {
+        {0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.1f, 0.1f, 1}};
     for (int i = 0; i < 4; ++i) {
       const float y = i < 2 ? 1.35f : 3.5f;
       const float z = (i % 2 == 0) ? 3.0f : -3.0f;
@@ -305,9 +311,10 @@ std::string busyRoadScene() {
                         p[0] - 3, p[1], p[2]);
   for (int i = 0; i < 20; ++i) {
     const bool oncoming = i % 2 == 1;
-    cars += fmt::format(R"(, {{ "template": "vehicles/car", "position": [{}, 0.05, {}], "rotation": [0, {}, 0],
+    cars +=
+        fmt::format(R"(, {{ "template": "vehicles/car", "position": [{}, 0.05, {}], "rotation": [0, {}, 0],
                            "set": {{ ":Rigidbody.isKinematic": true }} }})",
-                        oncoming ? 3.5 : -3.5, -40 + i * 14, oncoming ? 180 : 0);
+                    oncoming ? 3.5 : -3.5, -40 + i * 14, oncoming ? 180 : 0);
   }
   return R"({ "objects": [
     { "name": "Main Camera", "tag": "MainCamera", "position": [6, 7, -30], "rotation": [15, -10, 0],
@@ -330,7 +337,8 @@ std::string busyRoadScene() {
       "components": [ { "type": "ParticleEffect", "kind": "Rain", "emissionRate": 1500, "maxParticles": 4000,
                         "startLifetime": 2, "startSpeed": 12, "startSize": 0.03, "shape": "Box",
                         "shapeBox": [60, 60, 1], "startColor": [0.75, 0.8, 0.9, 0.5], "endColor": [0.75, 0.8, 0.9, 0.5] } ] },
-    { "template": "vehicles/army_truck", "position": [-3, 0.05, 0] })" + cars + R"(
+    { "template": "vehicles/army_truck", "position": [-3, 0.05, 0] })" +
+         cars + R"(
   ] })";
 }
 

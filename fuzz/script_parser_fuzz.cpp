@@ -23,7 +23,8 @@ const std::string kValue = "/Named\\ Thing.position";
 void checkLine(std::string_view raw) {
   std::string line = stripComment(raw);
   std::string error;
-  if (!substituteVariables(line, [](std::string_view) { return &kValue; }, error)) {
+  if (!substituteVariables(
+          line, [](std::string_view) { return &kValue; }, error)) {
     require(!error.empty());
     return;
   }
@@ -52,7 +53,8 @@ void checkLine(std::string_view raw) {
   require(differ && !*differ);
   auto contained = compareValues(line, CompareOp::Contains, line, compareError);
   require(contained && *contained);
-  for (auto [open, close] : {std::pair{'(', ')'}, std::pair{'[', ']'}, std::pair{'{', '}'}}) splitBracketed(line, open, close);
+  for (auto [open, close] : {std::pair{'(', ')'}, std::pair{'[', ']'}, std::pair{'{', '}'}})
+    splitBracketed(line, open, close);
   parseInteger(line);
   parseFloat(line);
 }

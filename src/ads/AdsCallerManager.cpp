@@ -74,7 +74,8 @@ AdsCallerManager* AdsCallerManager::Instance() {
 }
 
 template <typename... A>
-std::function<void(A...)> AdsCallerManager::onMain(std::type_identity_t<std::function<void(AdsCallerManager&, A...)>> work) {
+std::function<void(A...)> AdsCallerManager::onMain(
+    std::type_identity_t<std::function<void(AdsCallerManager&, A...)>> work) {
   Ref<AdsCallerManager> self(this);
   ads::AdService* sdk = service();
   return [self, sdk, work](A... args) {
@@ -98,7 +99,9 @@ bool AdsCallerManager::rewardedAllowed() const {
 
 // A rewarded advert that was already shown (and whose reload failed) counts
 // as none, so the next press loads a fresh one instead of doing nothing.
-bool AdsCallerManager::rewardedHeld() const { return rewardedInterstitialAd && rewardedInterstitialAd->canShow(); }
+bool AdsCallerManager::rewardedHeld() const {
+  return rewardedInterstitialAd && rewardedInterstitialAd->canShow();
+}
 
 // ---- lifecycle ----
 
@@ -147,7 +150,8 @@ void AdsCallerManager::DelaySett() {
     return;
   }
   Ref<AdsCallerManager> self(this);
-  sdk->initialize([self, sdk](const ads::InitStatus& status) { HandleInitCompleteAction(self, sdk, status); });
+  sdk->initialize(
+      [self, sdk](const ads::InitStatus& status) { HandleInitCompleteAction(self, sdk, status); });
 }
 
 void AdsCallerManager::HandleInitCompleteAction(Ref<AdsCallerManager> manager, ads::AdService* service,
@@ -225,8 +229,8 @@ void AdsCallerManager::RequestBanner_2() {
     RectangleBanner->destroy();
     RectangleBanner.reset();
   }
-  RectangleBanner =
-      sdk->createBanner(RectangleBannerAdId, ads::BannerSize::MediumRectangle, ads::BannerPosition::BottomLeft);
+  RectangleBanner = sdk->createBanner(RectangleBannerAdId, ads::BannerSize::MediumRectangle,
+                                      ads::BannerPosition::BottomLeft);
   std::weak_ptr<ads::Banner> weak = RectangleBanner;
   ads::BannerEvents ev;
   ev.loaded = onMain<>([weak](AdsCallerManager& m) { m.rectangleLoaded(weak.lock()); });
@@ -391,8 +395,8 @@ void AdsCallerManager::RequestAndLoadAppOpenAd() {
                      if (!ad) return;
                      m.appOpenAd = ad;
                      auto now = m.now_ ? m.now_() : Clock::now();
-                     m.appOpenExpireTime =
-                         now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m.APPOPEN_TIMEOUT));
+                     m.appOpenExpireTime = now + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(m.APPOPEN_TIMEOUT));
                      ads::FullScreenEvents ev;
                      ev.opened = m.onMain<>([](AdsCallerManager& mm) { mm.isShowingAppOpenAd = true; });
                      ev.closed = m.onMain<>([](AdsCallerManager& mm) { mm.isShowingAppOpenAd = false; });

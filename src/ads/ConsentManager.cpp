@@ -50,7 +50,8 @@ void ConsentManager::LoadConsentForm() {
   });
 }
 
-void ConsentManager::OnLoadConsentForm(std::shared_ptr<ads::ConsentForm> form, std::optional<ads::FormError> error) {
+void ConsentManager::OnLoadConsentForm(std::shared_ptr<ads::ConsentForm> form,
+                                       std::optional<ads::FormError> error) {
   if (error) {
     log::error("{}", error->message);
     return;

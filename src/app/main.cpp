@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "app/App.h"
-#include "app/Options.h"
 #include "app/Entry.h"
+#include "app/Options.h"
 
 int main(int argc, char** argv) {
   std::string error;

@@ -359,10 +359,17 @@ void GameControllerNEW::controlSelectionOpt(int ControlOpt) {
 void GameControllerNEW::switchControls() {
   auto& settings = VehicleSettingsData::of(engine());
   switch (prefs().getInt(keys::Controls)) {
-    case 1: settings.mobileControlScheme = MobileControlScheme::SteeringWheel; break;
-    case 2: settings.mobileControlScheme = MobileControlScheme::TouchScreen; break;
-    case 3: settings.mobileControlScheme = MobileControlScheme::Gyro; break;
-    default: break;
+    case 1:
+      settings.mobileControlScheme = MobileControlScheme::SteeringWheel;
+      break;
+    case 2:
+      settings.mobileControlScheme = MobileControlScheme::TouchScreen;
+      break;
+    case 3:
+      settings.mobileControlScheme = MobileControlScheme::Gyro;
+      break;
+    default:
+      break;
   }
   switchToPlayMode();
 }

@@ -8,19 +8,19 @@
 namespace at::keys {
 
 // ---- progress and money ----
-inline constexpr const char* coins = "coins";                                 // int
-inline constexpr const char* levelsCleared = "levelsCleared";                 // int, highest unlocked level (from 1)
-inline constexpr const char* levelsClearedDog = "levelsClearedDog";           // int
-inline constexpr const char* levelsClearedParking = "levelsClearedParking";   // int
-inline constexpr const char* levelsClearedStunt = "levelsClearedStunt";       // int
-inline constexpr const char* levelsClearedCarWash = "levelsClearedCarWash";   // int
-inline constexpr const char* CurrentLevel = "CurrentLevel";                   // int, level being played (from 1)
-inline constexpr const char* CurrentLevelIndex = "CurrentLevelIndex";         // int, scene number
-inline constexpr const char* Mode = "Mode";                                   // int, 1..4
-inline constexpr const char* levelnoopen = "levelnoopen";                     // int
-inline constexpr const char* levelmode = "levelmode";                         // int
-inline constexpr const char* levelUnlockedpro = "levelUnlockedpro";           // int
-inline constexpr const char* levelUnlockedamt = "levelUnlockedamt";           // int
+inline constexpr const char* coins = "coins";                        // int
+inline constexpr const char* levelsCleared = "levelsCleared";        // int, highest unlocked level (from 1)
+inline constexpr const char* levelsClearedDog = "levelsClearedDog";  // int
+inline constexpr const char* levelsClearedParking = "levelsClearedParking";  // int
+inline constexpr const char* levelsClearedStunt = "levelsClearedStunt";      // int
+inline constexpr const char* levelsClearedCarWash = "levelsClearedCarWash";  // int
+inline constexpr const char* CurrentLevel = "CurrentLevel";            // int, level being played (from 1)
+inline constexpr const char* CurrentLevelIndex = "CurrentLevelIndex";  // int, scene number
+inline constexpr const char* Mode = "Mode";                            // int, 1..4
+inline constexpr const char* levelnoopen = "levelnoopen";              // int
+inline constexpr const char* levelmode = "levelmode";                  // int
+inline constexpr const char* levelUnlockedpro = "levelUnlockedpro";    // int
+inline constexpr const char* levelUnlockedamt = "levelUnlockedamt";    // int
 
 // ---- garage ----
 inline constexpr const char* SelectedTruck = "SelectedTruck";      // int

@@ -6,7 +6,9 @@ namespace at {
 
 AT_REGISTER(TimeForThisLevel)
 
-void TimeForThisLevel::describe(Type<TimeForThisLevel>& t) { t.field("timeOfLevel", &TimeForThisLevel::timeOfLevel); }
+void TimeForThisLevel::describe(Type<TimeForThisLevel>& t) {
+  t.field("timeOfLevel", &TimeForThisLevel::timeOfLevel);
+}
 
 void TimeForThisLevel::start() {
   // Scenes without the transport level controller (dog levels) keep their own clock.

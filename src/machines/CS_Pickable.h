@@ -27,7 +27,7 @@ class CS_Pickable : public Component {
   SceneEvent onDrop;
   std::string tagOfClaw;
   std::string tagOfDestination;
-  bool oneTimePickup = false;   // set at the first pickup; the load is never picked again
+  bool oneTimePickup = false;     // set at the first pickup; the load is never picked again
   Ref<CS_Controller> controller;  // the operator that picked the load up
 
   // `other` is the destination volume.

@@ -94,14 +94,19 @@ std::array<MobileCraneController::Section, 3> MobileCraneController::sections() 
 std::vector<GameObject*> MobileCraneController::partsOf(int button) const {
   switch (button) {
     case 1:
-    case 2: return {body.get()};
+    case 2:
+      return {body.get()};
     case 3:
-    case 4: return {arm1.get()};
+    case 4:
+      return {arm1.get()};
     case 5:
-    case 6: return {arm4.get()};  // the outer section stands for the whole telescope
+    case 6:
+      return {arm4.get()};  // the outer section stands for the whole telescope
     case 7:
-    case 8: return {feet1.get(), feet2.get()};
-    default: return {};
+    case 8:
+      return {feet1.get(), feet2.get()};
+    default:
+      return {};
   }
 }
 
@@ -155,8 +160,12 @@ void MobileCraneController::fixedUpdate() {
 
 void MobileCraneController::applyButton(int button, float dt) {
   switch (button) {
-    case 1: body->transform().rotate(Vec3(0, -bodyTorqueValue * dt, 0)); break;
-    case 2: body->transform().rotate(Vec3(0, bodyTorqueValue * dt, 0)); break;
+    case 1:
+      body->transform().rotate(Vec3(0, -bodyTorqueValue * dt, 0));
+      break;
+    case 2:
+      body->transform().rotate(Vec3(0, bodyTorqueValue * dt, 0));
+      break;
     case 3:
       if (localZAngle(*arm1) < arm1UpLimit) arm1->transform().rotate(Vec3(0, 0, arm1TorqueValue * dt));
       break;
@@ -191,7 +200,8 @@ void MobileCraneController::applyButton(int button, float dt) {
       coilScript->length -= kRopeSpeed * dt;
       coilScript->applyLength();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

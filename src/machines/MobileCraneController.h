@@ -51,9 +51,9 @@ class MobileCraneController : public CS_Controller {
   Ref<GameObject> feet1;
   Ref<GameObject> feet2;
   Ref<GameObject> hook;
-  float bodyTorqueValue = 20;   // degrees per second
-  float arm1TorqueValue = 6;    // degrees per second
-  float arm4AddForceValue = 10; // per physics step, every section
+  float bodyTorqueValue = 20;    // degrees per second
+  float arm1TorqueValue = 6;     // degrees per second
+  float arm4AddForceValue = 10;  // per physics step, every section
   float arm1UpLimit = 60;
   float arm1DownLimit = 6;
   float arm2ForwardLimit = 11.53f;

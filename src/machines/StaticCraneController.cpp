@@ -78,7 +78,8 @@ bool StaticCraneController::step(int button, float dt) {
       t.setLocalScale(s);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -6,10 +6,14 @@ namespace at::menu {
 
 std::optional<MobileControlScheme> schemeFor(int controls) {
   switch (controls) {
-    case 1: return MobileControlScheme::SteeringWheel;
-    case 2: return MobileControlScheme::TouchScreen;
-    case 3: return MobileControlScheme::Gyro;
-    default: return std::nullopt;
+    case 1:
+      return MobileControlScheme::SteeringWheel;
+    case 2:
+      return MobileControlScheme::TouchScreen;
+    case 3:
+      return MobileControlScheme::Gyro;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -25,7 +25,8 @@ void UnloadedLevelAnimation::start() {
   if (career >= 1 && career - 1 < static_cast<int>(CarrierLevelButtons.size())) {
     if (GameObject* b = CarrierLevelButtons[static_cast<size_t>(career - 1)].get()) {
       auto animations = b->getComponents<TweenAnimation>();
-      if (animations.empty()) log::error("{}: career button {} has no tween animation", Component::describe(), b->path());
+      if (animations.empty())
+        log::error("{}: career button {} has no tween animation", Component::describe(), b->path());
       for (TweenAnimation* a : animations) a->play();
     }
   }
@@ -38,14 +39,16 @@ void UnloadedLevelAnimation::start() {
   animateNext(CarWashLevelButtons, p.getInt("levelsClearedCarWash"), "CarWashLevelButtons");
 }
 
-bool UnloadedLevelAnimation::animateNext(std::vector<Ref<GameObject>>& buttons, int counter, const char* field) {
+bool UnloadedLevelAnimation::animateNext(std::vector<Ref<GameObject>>& buttons, int counter,
+                                         const char* field) {
   if (counter < 0 || counter >= static_cast<int>(buttons.size())) return false;
   GameObject* b = buttons[static_cast<size_t>(counter)].get();
   if (!b) return true;
   if (auto* manager = b->getComponent<TweenAnimationGroup>())
     manager->setEnabled(true);
   else
-    log::error("{}: {} entry {} ({}) has no TweenAnimationGroup", Component::describe(), field, counter, b->path());
+    log::error("{}: {} entry {} ({}) has no TweenAnimationGroup", Component::describe(), field, counter,
+               b->path());
   return true;
 }
 

@@ -210,17 +210,28 @@ void mainMenuController::start() {
 void mainMenuController::landingPanelFunction(int value) {
   buttonClick();
   switch (value) {
-    case 0: openLink(rateUs, "rateUs"); break;
-    case 1: openLink(privacy, "privacy"); break;
-    case 2: openLink(moreGames, "moreGames"); break;
+    case 0:
+      openLink(rateUs, "rateUs");
+      break;
+    case 1:
+      openLink(privacy, "privacy");
+      break;
+    case 2:
+      openLink(moreGames, "moreGames");
+      break;
     case 3:
       SHOW(landingPanel, false);
       SHOW(settingPanel, true);
       initializeSettingPanel();
       break;
-    case 4: invoke("playbutton", 0.5); break;
-    case 5: ExitGame(); break;
-    default: break;
+    case 4:
+      invoke("playbutton", 0.5);
+      break;
+    case 5:
+      ExitGame();
+      break;
+    default:
+      break;
   }
 }
 
@@ -305,16 +316,24 @@ void mainMenuController::settingPanelFunction(int value) {
       prefs().setFloat("sound", sound);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 void mainMenuController::SetCarControls(int i) {
   switch (i) {
-    case 1: toggleButtons(false, true, false); break;
-    case 2: toggleButtons(true, false, false); break;
-    case 3: toggleButtons(false, false, true); break;
-    default: return;
+    case 1:
+      toggleButtons(false, true, false);
+      break;
+    case 2:
+      toggleButtons(true, false, false);
+      break;
+    case 3:
+      toggleButtons(false, false, true);
+      break;
+    default:
+      return;
   }
   prefs().setInt("Controls", i);
   menu::applyControlScheme(i);
@@ -385,7 +404,8 @@ Task mainMenuController::modebutton(int value) {
       p.setInt("Mode", 4);
       initializeFourthLevelsPanel();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -419,7 +439,9 @@ void mainMenuController::unlockEntries(std::vector<Ref<GameObject>>& locks, long
     if (GameObject* lock = locks[static_cast<size_t>(i)].get()) lock->setActive(false);
 }
 
-void mainMenuController::initializeLevelsPanel() { unlockEntries(levelLocks, prefs().getInt("levelsCleared")); }
+void mainMenuController::initializeLevelsPanel() {
+  unlockEntries(levelLocks, prefs().getInt("levelsCleared"));
+}
 
 void mainMenuController::initializeSecondLevelsPanel() {
   unlockEntries(SecondLevelLocks, prefs().getInt("levelsClearedParking"));
@@ -448,7 +470,9 @@ void mainMenuController::playLevelsSliderAnimation(int levelsCleared, int totalL
   tween::to<float>(slider, "value", get, set, kSliderJump, 0.0f);
   const bool far = levelsCleared > 4;
   const float target = far ? levelsCleared * 0.5f * (1.0f / (totalLevels * 0.5f)) : 0.0f;
-  tween::to<float>(slider, "value", get, set, target, 1.0f)->setDelay(far ? 0.8f : 0.3f).setEase(Ease::InBack);
+  tween::to<float>(slider, "value", get, set, target, 1.0f)
+      ->setDelay(far ? 0.8f : 0.3f)
+      .setEase(Ease::InBack);
 }
 
 void mainMenuController::backFromLevelSelection() {
@@ -481,7 +505,10 @@ void mainMenuController::selectedLevelCarrier(int value) {
 void mainMenuController::playButton() {
   SettingsStore& p = prefs();
   const int mode = p.getInt("Mode");
-  const char* counter = mode == 1 ? "levelsCleared" : mode == 3 ? "levelsClearedParking" : mode == 4 ? "levelsClearedDog" : nullptr;
+  const char* counter = mode == 1   ? "levelsCleared"
+                        : mode == 3 ? "levelsClearedParking"
+                        : mode == 4 ? "levelsClearedDog"
+                                    : nullptr;
   if (!counter) {
     // No progress counter names a scene for this mode: stay on the level screen
     // rather than strand the player on a loading screen.
@@ -494,7 +521,8 @@ void mainMenuController::playButton() {
 }
 
 void mainMenuController::LoadingPanelMessagefunc() {
-  if (!flow::showNextLoadingMessage(displayLoadingPanelMessage, loadingPanelMessageCounter, loadingPanelText.get()))
+  if (!flow::showNextLoadingMessage(displayLoadingPanelMessage, loadingPanelMessageCounter,
+                                    loadingPanelText.get()))
     cancelInvoke("LoadingPanelMessagefunc");
 }
 
@@ -527,7 +555,9 @@ void mainMenuController::CheckCoins() {
     if (Text* t = label.get()) t->setText(coins);
 }
 
-void mainMenuController::IncrementCoins(int value) { prefs().setInt("coins", prefs().getInt("coins") + value); }
+void mainMenuController::IncrementCoins(int value) {
+  prefs().setInt("coins", prefs().getInt("coins") + value);
+}
 
 bool mainMenuController::InternetStatus() const { return Device::current().internetReachable(); }
 
@@ -628,8 +658,8 @@ bool mainMenuController::buy(int index, const std::vector<int>& prices, const ch
 }
 
 void mainMenuController::BuyThisTruck() {
-  buy(VehicleIndex, TruckPrices, "TruckPrices", ownKey("truk", VehicleIndex), cashPanel, "cashPanel", PriceOfvehicle,
-      "PriceOfvehicle", BuyButton, "BuyButton");
+  buy(VehicleIndex, TruckPrices, "TruckPrices", ownKey("truk", VehicleIndex), cashPanel, "cashPanel",
+      PriceOfvehicle, "PriceOfvehicle", BuyButton, "BuyButton");
 }
 
 void mainMenuController::CallTrailerSelection() {

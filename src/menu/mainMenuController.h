@@ -99,8 +99,8 @@ class mainMenuController : public Component {
   AudioClip purchaseSound;
 
   // ---- fixed values ----
-  static constexpr int kCareerLevels = 15;  // the career grid's scroll range
-  static constexpr int kParkingLevels = 50; // the third grid's scroll range
+  static constexpr int kCareerLevels = 15;   // the career grid's scroll range
+  static constexpr int kParkingLevels = 50;  // the third grid's scroll range
   static constexpr int kFirstCoins = 1000;
   static constexpr double kRewardLock = 3;  // seconds the reward buttons stay locked
   static constexpr const char* kUnlocked = "UNLOCKED";

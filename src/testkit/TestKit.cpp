@@ -11,7 +11,10 @@
 namespace at::testkit {
 
 void TestInfo::describe(Type<TestInfo>& t) {
-  t.name("TestInfo").field("title", &TestInfo::title).field("level", &TestInfo::level).field("spot", &TestInfo::spot);
+  t.name("TestInfo")
+      .field("title", &TestInfo::title)
+      .field("level", &TestInfo::level)
+      .field("spot", &TestInfo::spot);
 }
 
 AT_REGISTER(TestCounter)
@@ -97,7 +100,9 @@ void TestGauge::describe(Type<TestGauge>& t) {
 AT_REGISTER(TestKeys)
 
 void TestKeys::describe(Type<TestKeys>& t) {
-  t.field("escapes", &TestKeys::escapes).field("spaceFrames", &TestKeys::spaceFrames).field("taps", &TestKeys::taps);
+  t.field("escapes", &TestKeys::escapes)
+      .field("spaceFrames", &TestKeys::spaceFrames)
+      .field("taps", &TestKeys::taps);
 }
 
 void TestKeys::update() {
@@ -116,7 +121,9 @@ void TestBody::describe(Type<TestBody>& t) {
 AT_REGISTER(TestTrigger)
 
 void TestTrigger::describe(Type<TestTrigger>& t) {
-  t.field("enters", &TestTrigger::enters).field("exits", &TestTrigger::exits).field("last", &TestTrigger::last);
+  t.field("enters", &TestTrigger::enters)
+      .field("exits", &TestTrigger::exits)
+      .field("last", &TestTrigger::last);
 }
 
 void TestTrigger::onTriggerEnter(Collider& other) {

@@ -97,9 +97,9 @@ class TestKeys : public Component {
   AT_COMPONENT(TestKeys, Component)
  public:
   static void describe(Type<TestKeys>& t);
-  int escapes = 0;     // frames in which escape went down
+  int escapes = 0;      // frames in which escape went down
   int spaceFrames = 0;  // frames with space held
-  int taps = 0;        // frames in which the primary pointer went down
+  int taps = 0;         // frames in which the primary pointer went down
   void update() override;
 };
 

@@ -180,7 +180,11 @@ void showMobileCraneCanvas(bool shown) {
 // an instruction may take several bytes).
 size_t nextCharacter(const std::string& s, size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
-  size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  size_t len = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 1;
   return std::min(s.size(), i + len);
 }
 
@@ -253,11 +257,13 @@ void CarTransportController::StartMission(MissionType) {
 
   if (m.TruckSpawn) {
     const int index = engine().prefs().getInt(keys::SelectedTruck, 0);
-    if (index < 0 || index >= static_cast<int>(truckTemplates.size()) || !truckTemplates[static_cast<size_t>(index)]) {
+    if (index < 0 || index >= static_cast<int>(truckTemplates.size()) ||
+        !truckTemplates[static_cast<size_t>(index)]) {
       log::error("CarTransportController: no truck template {}", index);
     } else {
       const Transform& at = m.TruckSpawn->transform();
-      playerTruck = engine().instantiate(truckTemplates[static_cast<size_t>(index)], at.position(), at.rotation());
+      playerTruck =
+          engine().instantiate(truckTemplates[static_cast<size_t>(index)], at.position(), at.rotation());
     }
   }
 
@@ -297,7 +303,8 @@ void CarTransportController::typeInstruction(size_t index) {
 
 void CarTransportController::setBlendCut(bool cut) {
   GameControllerNEW* gc = level();
-  CameraBrain* brain = gc && gc->Braincamera ? gc->Braincamera->getComponentInChildren<CameraBrain>(true) : nullptr;
+  CameraBrain* brain =
+      gc && gc->Braincamera ? gc->Braincamera->getComponentInChildren<CameraBrain>(true) : nullptr;
   if (!brain) {
     log::error("CarTransportController: no camera brain on the level controller's Braincamera");
     return;
@@ -564,7 +571,8 @@ void CarTransportController::SetCranePositions() {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

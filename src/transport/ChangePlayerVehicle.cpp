@@ -131,7 +131,11 @@ void wakeJeep(GameObject& car) {
 // typed whole, never byte by byte).
 size_t nextCharacter(const std::string& s, size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  size_t length = lead < 0x80           ? 1
+                  : (lead >> 5) == 0x6  ? 2
+                  : (lead >> 4) == 0xE  ? 3
+                  : (lead >> 3) == 0x1E ? 4
+                                        : 1;
   size_t end = i + 1;
   while (end < s.size() && end < i + length && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
   return end;
@@ -151,8 +155,8 @@ void ChangePlayerVehicle::truckControllerFunc(GameObject* truck, bool truckContr
   if (auto* col = truck->getComponent<Collider>()) col->setEnabled(truckController);
 }
 
-void ChangePlayerVehicle::carsControllerFunc(const std::vector<Ref<GameObject>>& carsToBeTransported, int carNo,
-                                             bool carController, const std::string& desiredTag) {
+void ChangePlayerVehicle::carsControllerFunc(const std::vector<Ref<GameObject>>& carsToBeTransported,
+                                             int carNo, bool carController, const std::string& desiredTag) {
   GameObject* car = carNo >= 0 && carNo < static_cast<int>(carsToBeTransported.size())
                         ? carsToBeTransported[static_cast<size_t>(carNo)].get()
                         : nullptr;
@@ -174,7 +178,8 @@ void ChangePlayerVehicle::carsControllerFunc(const std::vector<Ref<GameObject>>&
 // ---- small helpers ----
 
 GameObject* ChangePlayerVehicle::car(int index) const {
-  return index >= 0 && index < static_cast<int>(Cars.size()) ? Cars[static_cast<size_t>(index)].get() : nullptr;
+  return index >= 0 && index < static_cast<int>(Cars.size()) ? Cars[static_cast<size_t>(index)].get()
+                                                             : nullptr;
 }
 
 void ChangePlayerVehicle::showObject(const Ref<GameObject>& o, bool on) {
@@ -299,7 +304,8 @@ void ChangePlayerVehicle::start() {
 
 void ChangePlayerVehicle::loadTransporterTruck() {
   const int index = menuTruckChoice();
-  if (index < 0 || index >= static_cast<int>(TransporterTrucks.size()) || !TransporterTrucks[static_cast<size_t>(index)]) {
+  if (index < 0 || index >= static_cast<int>(TransporterTrucks.size()) ||
+      !TransporterTrucks[static_cast<size_t>(index)]) {
     log::error("{}: no truck template for garage truck {}", describe(), index);
     return;
   }
@@ -308,7 +314,8 @@ void ChangePlayerVehicle::loadTransporterTruck() {
     return;
   }
   const Transform& at = truckPoisiton->transform();
-  GameObject* truck = engine().instantiate(TransporterTrucks[static_cast<size_t>(index)], at.position(), at.rotation());
+  GameObject* truck =
+      engine().instantiate(TransporterTrucks[static_cast<size_t>(index)], at.position(), at.rotation());
   if (!truck) {
     log::error("{}: garage truck {} could not be spawned", describe(), index);
     return;
@@ -425,7 +432,8 @@ void ChangePlayerVehicle::unloadCarsMethod() {
       continue;
     }
     const Transform& at = stop->transform();
-    GameObject* copy = engine().instantiate(instCars[i], at.position() + Vec3(0, kUnloadSpawnHeight, 0), at.rotation());
+    GameObject* copy =
+        engine().instantiate(instCars[i], at.position() + Vec3(0, kUnloadSpawnHeight, 0), at.rotation());
     if (copy) spawned.emplace_back(copy);
   }
   Cars = std::move(spawned);
@@ -493,7 +501,8 @@ void ChangePlayerVehicle::loadExtraCars() {
     if (gameManager)
       gameManager->LevelClear();
     else
-      log::error("{}: the extra cars are done but there is no level controller to clear the level", describe());
+      log::error("{}: the extra cars are done but there is no level controller to clear the level",
+                 describe());
     return;
   }
   GameObject* next = extraCars[static_cast<size_t>(extraCarsCounter)].get();
@@ -532,7 +541,8 @@ void ChangePlayerVehicle::unloadExtraCars() {
   if (extraCarsCounter <= 0) return;
   setCameraMode(static_cast<int>(DrivingCameraMode::TOP));
   const int index = extraCarsCounter - 1;
-  GameObject* next = index < static_cast<int>(extraCars.size()) ? extraCars[static_cast<size_t>(index)].get() : nullptr;
+  GameObject* next =
+      index < static_cast<int>(extraCars.size()) ? extraCars[static_cast<size_t>(index)].get() : nullptr;
   if (auto* rb = bodyOf(next)) rb->interpolation = RigidbodyInterpolation::Interpolate;
   carsControllerFunc(extraCars, index, true, "Player");
   takeOver(next);

@@ -78,7 +78,8 @@ void FinalDestination::onTriggerEnter(Collider& other) {
   if (!vehicle.compareTag(desiredTag)) return;
   OnEnter.invoke();
   _carCollider = &other;
-  if (!reverseParking || angleBetween(transform().forward(), vehicle.transform().forward()) < kMaxReverseAngle)
+  if (!reverseParking ||
+      angleBetween(transform().forward(), vehicle.transform().forward()) < kMaxReverseAngle)
     startTimer = true;
   // Frozen in every case, also when a wrong-way vehicle did not start the timer.
   if (Rigidbody* rb = other.attachedRigidbody()) rb->constraints = RigidbodyConstraints::FreezeAll;

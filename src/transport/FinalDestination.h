@@ -23,15 +23,15 @@ class FinalDestination : public Component {
  public:
   static void describe(Type<FinalDestination>& t);
 
-  std::string desiredTag;   // tag of the object that may park here
+  std::string desiredTag;  // tag of the object that may park here
   bool reverseParking = false;
   bool setAutomaticLocation = true;  // pull a "Player" vehicle onto the spot
   SceneEvent OnEnter;
   SceneEvent onCompleteParking;
   bool startTimer = false;
   float timer = 0;
-  bool once = false;  // the completion fires while it is set
-  Ref<Collider> _carCollider;  // the vehicle that entered
+  bool once = false;            // the completion fires while it is set
+  Ref<Collider> _carCollider;   // the vehicle that entered
   Ref<GameObject> parkingSign;  // the level controller's, taken at start
   Ref<GameControllerNEW> gameManagerScript;
 

@@ -9,9 +9,7 @@ namespace at {
 
 AT_REGISTER(ArrowOffsetChanger)
 
-void ArrowOffsetChanger::describe(Type<ArrowOffsetChanger>& t) {
-  t.field("rend", &ArrowOffsetChanger::rend);
-}
+void ArrowOffsetChanger::describe(Type<ArrowOffsetChanger>& t) { t.field("rend", &ArrowOffsetChanger::rend); }
 
 void ArrowOffsetChanger::start() {
   rend = getComponent<Renderer>();
@@ -34,7 +32,8 @@ Task ArrowOffsetChanger::scroll() {
   for (;;) {
     co_await WaitSeconds(kStep);
     if (!rend) co_return;
-    rend->material()->setTextureOffset("_MainTex", Vec2(static_cast<float>(Time::time()) * kScrollSpeed, 0.0f));
+    rend->material()->setTextureOffset("_MainTex",
+                                       Vec2(static_cast<float>(Time::time()) * kScrollSpeed, 0.0f));
   }
 }
 

@@ -139,9 +139,15 @@ void SkyboxChanger::showWiperMsg() { driverMessage("Use wipers for clear view.")
 
 void SkyboxChanger::showRandomMode() {
   switch (engine().randomRange(0, 3)) {
-    case 0: setDayMode(); break;
-    case 1: setNightMode(); break;
-    default: setEveningMode(); break;
+    case 0:
+      setDayMode();
+      break;
+    case 1:
+      setNightMode();
+      break;
+    default:
+      setEveningMode();
+      break;
   }
 }
 
@@ -152,8 +158,11 @@ void SkyboxChanger::startRainRandomly() {
       setNightMode();
       invoke("startRain", 5);
       break;
-    case 0: invoke("startRain", 5); break;
-    default: break;
+    case 0:
+      invoke("startRain", 5);
+      break;
+    default:
+      break;
   }
 }
 

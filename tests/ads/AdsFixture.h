@@ -28,7 +28,9 @@ class ThreadNotingStore : public at::SettingsStore {
  public:
   int getInt(const std::string& k, int d) const override { return inner_->getInt(k, d); }
   float getFloat(const std::string& k, float d) const override { return inner_->getFloat(k, d); }
-  std::string getString(const std::string& k, const std::string& d) const override { return inner_->getString(k, d); }
+  std::string getString(const std::string& k, const std::string& d) const override {
+    return inner_->getString(k, d);
+  }
   void setInt(const std::string& k, int v) override {
     note();
     inner_->setInt(k, v);

@@ -23,13 +23,14 @@ struct Answer {
 class LocalAdsTest : public AdsTest {
  protected:
   void load(Answer& a) {
-    ads->loadInterstitial("unit", AdRequest{}, [&a](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-      a.thread = std::this_thread::get_id();
-      a.gotAdvert = static_cast<bool>(ad);
-      a.ad = ad;
-      a.error = e;
-      a.arrived = true;
-    });
+    ads->loadInterstitial("unit", AdRequest{},
+                          [&a](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                            a.thread = std::this_thread::get_id();
+                            a.gotAdvert = static_cast<bool>(ad);
+                            a.ad = ad;
+                            a.error = e;
+                            a.arrived = true;
+                          });
   }
 };
 
@@ -139,8 +140,9 @@ TEST_F(LocalAdsTest, RewardArrivesOnTheWorkerOnlyAfterWatchingLongEnough) {
   for (bool watchToTheEnd : {true, false}) {
     SCOPED_TRACE(watchToTheEnd ? "watched" : "closed early");
     std::shared_ptr<RewardedInterstitialAd> ad;
-    ads->loadRewardedInterstitial("unit", AdRequest{},
-                                  [&](std::shared_ptr<RewardedInterstitialAd> r, std::optional<AdError>) { ad = r; });
+    ads->loadRewardedInterstitial(
+        "unit", AdRequest{},
+        [&](std::shared_ptr<RewardedInterstitialAd> r, std::optional<AdError>) { ad = r; });
     ASSERT_TRUE(until([&] { return ad != nullptr; }));
     std::atomic<int> rewards{0};
     std::thread::id rewardThread;

@@ -15,8 +15,8 @@ TEST_F(Countdown, LabelShowsWholeMinutesAndSeconds) {
     const char* label;
   };
   build();
-  for (Case c : {Case{150, "02:30"}, Case{59.5f, "00:59"}, Case{0, "00:00"}, Case{61, "01:01"}, Case{0.5f, "00:00"},
-                 Case{3599.9f, "59:59"}, Case{6000, "100:00"}}) {
+  for (Case c : {Case{150, "02:30"}, Case{59.5f, "00:59"}, Case{0, "00:00"}, Case{61, "01:01"},
+                 Case{0.5f, "00:00"}, Case{3599.9f, "59:59"}, Case{6000, "100:00"}}) {
     SCOPED_TRACE(c.timer);
     gc->presentLevelTimer = c.timer;
     frames(1);
@@ -38,7 +38,8 @@ TEST_F(Countdown, LevelFailsOnTheTickThatTakesTheTimerBelowOne) {
     int ticksToFail;
   };
   playing();
-  for (Case c : {Case{2.5f, 2}, Case{2.0f, 2}, Case{1.0f, 1}, Case{1.5f, 1}, Case{0.0f, 1}, Case{10.0f, 10}}) {
+  for (Case c :
+       {Case{2.5f, 2}, Case{2.0f, 2}, Case{1.0f, 1}, Case{1.5f, 1}, Case{0.0f, 1}, Case{10.0f, 10}}) {
     SCOPED_TRACE(c.timer);
     gc->gameOverDialogue->setActive(false);
     gc->presentLevelTimer = c.timer;

@@ -121,7 +121,8 @@ class LevelTest : public ::testing::Test {
     gc->loadingPaneltext.reset(&label("LoadingText"));
     gc->musicSlider.reset(&object("MusicSlider", hud, true).addComponent<at::Slider>());
     gc->soundSlider.reset(&object("SoundSlider", hud, true).addComponent<at::Slider>());
-    for (int i = 0; i < 3; ++i) gc->selectedControlimage.emplace_back(&object("Scheme" + std::to_string(i + 1), hud));
+    for (int i = 0; i < 3; ++i)
+      gc->selectedControlimage.emplace_back(&object("Scheme" + std::to_string(i + 1), hud));
     for (const char* n : {"MusicOff", "MusicOn"}) gc->musicOnOff.emplace_back(&object(n, hud));
     for (const char* n : {"SoundOff", "SoundOn"}) gc->soundOnOff.emplace_back(&object(n, hud));
     if (configure) configure(*gc);

@@ -10,7 +10,15 @@ using namespace coretest;
 namespace {
 
 // Stand-ins with the names, singletons and fields the controller looks for.
-enum class MissionType { EmptyTruck, LoadCarsInTruck, TransportLoadedCars, UnloadCarsFromTruck, Craneloading, shipcarry, MobileCrane };
+enum class MissionType {
+  EmptyTruck,
+  LoadCarsInTruck,
+  TransportLoadedCars,
+  UnloadCarsFromTruck,
+  Craneloading,
+  shipcarry,
+  MobileCrane
+};
 AT_ENUM(MissionType, {{"EmptyTruck", 0},
                       {"LoadCarsInTruck", 1},
                       {"TransportLoadedCars", 2},
@@ -36,7 +44,8 @@ class MobileCraneController : public at::Component {
   AT_COMPONENT(MobileCraneController, at::Component)
  public:
   static void describe(at::Type<MobileCraneController>& t) {
-    t.field("Instance", &MobileCraneController::Instance).field("controllerCanvas", &MobileCraneController::controllerCanvas);
+    t.field("Instance", &MobileCraneController::Instance)
+        .field("controllerCanvas", &MobileCraneController::controllerCanvas);
   }
   static at::Ref<MobileCraneController> Instance;
   at::Ref<at::Canvas> controllerCanvas;
@@ -48,7 +57,8 @@ class StaticCraneController : public at::Component {
   AT_COMPONENT(StaticCraneController, at::Component)
  public:
   static void describe(at::Type<StaticCraneController>& t) {
-    t.field("instance", &StaticCraneController::instance).field("controllerCanvas", &StaticCraneController::controllerCanvas);
+    t.field("instance", &StaticCraneController::instance)
+        .field("controllerCanvas", &StaticCraneController::controllerCanvas);
   }
   static at::Ref<StaticCraneController> instance;
   at::Ref<at::Canvas> controllerCanvas;
@@ -148,9 +158,12 @@ TEST_F(MissionCalls, MissingSingletonsAreALogLineNotACrash) {
     MissionType type;
     const char* line;
   };
-  for (Case c : {Case{"no mission controller", false, MissionType::EmptyTruck, "CarTransportController.Instance is not set"},
-                 Case{"no mobile crane", true, MissionType::MobileCrane, "MobileCraneController.Instance is not set"},
-                 Case{"no port crane", true, MissionType::Craneloading, "StaticCraneController.instance is not set"}}) {
+  for (Case c :
+       {Case{"no mission controller", false, MissionType::EmptyTruck,
+             "CarTransportController.Instance is not set"},
+        Case{"no mobile crane", true, MissionType::MobileCrane, "MobileCraneController.Instance is not set"},
+        Case{"no port crane", true, MissionType::Craneloading,
+             "StaticCraneController.instance is not set"}}) {
     SCOPED_TRACE(c.what);
     CarTransportController::Instance.reset();
     if (c.missions) mission(c.type);

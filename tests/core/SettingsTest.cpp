@@ -15,9 +15,7 @@ TEST_F(Settings, CreationAndStartWriteAndApplyTheStoredSettings) {
   prefs().setInt(keys::CurrentLevel, 7);
   prefs().setFloat(keys::sound, 0.4f);
   prefs().setFloat(keys::music, 0.25f);
-  build([](G& g) {
-    g.startLevelMessage = {"Fuelling the trucks", "Checking the trailers"};
-  });
+  build([](G& g) { g.startLevelMessage = {"Fuelling the trucks", "Checking the trailers"}; });
   EXPECT_EQ(G::instance.get(), gc);
   EXPECT_EQ(prefs().getInt(keys::CurrentLevelIndex), 1);
   EXPECT_TRUE(shown(gc->loadingScreen));
@@ -170,7 +168,8 @@ TEST_F(Settings, StoredControlSchemeSelectsTheSchemeAndItsMark) {
     }
     fresh.frame(kFrame);
     EXPECT_EQ(at::VehicleSettingsData::of(fresh).mobileControlScheme, c.scheme);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(g.selectedControlimage[static_cast<size_t>(i)]->activeSelf(), i == c.mark) << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(g.selectedControlimage[static_cast<size_t>(i)]->activeSelf(), i == c.mark) << i;
     EXPECT_EQ(fresh.prefs().getInt(keys::Controls), c.controls);
   }
 }

@@ -106,7 +106,8 @@ TEST(OnEnableEvent, FiresOnActivationOrAtStartAndTheTimedEventAfterEachActivatio
 TEST(OnEnableEvent, LoadsFromASceneFileWithAStringArgument) {
   at::log::setEcho(false);
   at::Engine engine;
-  auto dir = std::filesystem::temp_directory_path() / ("at-effects-" + std::to_string(std::random_device{}()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("at-effects-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "buildlist.json") << R"({"layers": ["Default"], "scenes": []})";
   auto library = std::make_shared<at::ContentLibrary>(dir);

@@ -6,7 +6,9 @@ namespace enginetest {
 class EventHolder : public at::Component {
   AT_COMPONENT(EventHolder, at::Component)
  public:
-  static void describe(at::Type<EventHolder>& t) { t.field("onFire", &EventHolder::onFire).op("Fire", &EventHolder::Fire); }
+  static void describe(at::Type<EventHolder>& t) {
+    t.field("onFire", &EventHolder::onFire).op("Fire", &EventHolder::Fire);
+  }
   at::SceneEvent onFire;
   void Fire() { onFire.invoke(); }
 };

@@ -5,7 +5,9 @@
 namespace enginetest {
 
 AT_REGISTER(Recorder)
-void Recorder::describe(at::Type<Recorder>& t) { t.field("label", &Recorder::label).op("tick", &Recorder::tick); }
+void Recorder::describe(at::Type<Recorder>& t) {
+  t.field("label", &Recorder::label).op("tick", &Recorder::tick);
+}
 
 AT_REGISTER(Counter)
 void Counter::describe(at::Type<Counter>& t) {

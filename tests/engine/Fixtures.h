@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "support/TempContent.h"
 #include "platform/reflect/Reflect.h"
+#include "support/TempContent.h"
 
 namespace enginetest {
 

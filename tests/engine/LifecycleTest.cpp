@@ -65,7 +65,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmpty) {
   at::Ref<Recorder> childComp(child.getComponent<Recorder>());
   engine.frame(kFrame);
   engine.destroy(&go);
-  EXPECT_TRUE(handle);  // still there until the end of the frame
+  EXPECT_TRUE(handle);                          // still there until the end of the frame
   EXPECT_EQ(engine.findObject("/A"), nullptr);  // but no longer found
   engine.frame(kFrame);
   EXPECT_FALSE(handle);
@@ -142,7 +142,8 @@ TEST_F(Lifecycle, ReparentingKeepsOrResetsTheWorldPose) {
   b.transform().setPosition({10, 0, 5});
   b.transform().setParent(&a.transform(), true);
   EXPECT_NEAR(b.transform().position().z, 5, 1e-4);
-  EXPECT_NEAR(b.transform().localPosition().x, -5, 1e-4);  // +Z in the world is -X locally after a 90 degree yaw
+  EXPECT_NEAR(b.transform().localPosition().x, -5,
+              1e-4);  // +Z in the world is -X locally after a 90 degree yaw
   b.transform().setParent(nullptr, false);
   EXPECT_NEAR(b.transform().position().x, -5, 1e-4);
   EXPECT_EQ(engine.activeScene()->roots().size(), 2u);
@@ -164,8 +165,11 @@ TEST_F(Lifecycle, TransformAxesAndEuler) {
 TEST_F(Lifecycle, SpawnedTemplateIsCreatedAtOnceAndStartedInTheNextStartStep) {
   TempContent content;
   content.write("buildlist.json", R"({"scenes": [{"name": "S", "file": "scenes/s.json"}]})");
-  content.write("scenes/s.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "label": "spawner"}]}]})");
-  content.write("templates/thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "label": "thing"}]})");
+  content.write(
+      "scenes/s.json",
+      R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "label": "spawner"}]}]})");
+  content.write("templates/thing.json",
+                R"({"name": "Thing", "components": [{"type": "Recorder", "label": "thing"}]})");
   engine.setSceneSource(std::make_shared<at::ContentLibrary>(content.dir()));
   ASSERT_TRUE(engine.loadSceneNow(0));
   engine.frame(kFrame);

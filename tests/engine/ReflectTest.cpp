@@ -18,7 +18,11 @@ struct Leg {
   Mode mode = Mode::Walk;
   std::vector<at::Vec3> points;
   static void describe(at::Type<Leg>& t) {
-    t.name("Leg").field("name", &Leg::name).field("length", &Leg::length).field("mode", &Leg::mode).field("points", &Leg::points);
+    t.name("Leg")
+        .field("name", &Leg::name)
+        .field("length", &Leg::length)
+        .field("mode", &Leg::mode)
+        .field("points", &Leg::points);
   }
 };
 
@@ -50,7 +54,8 @@ using namespace reflecttest;
 TEST(Reflect, RecordsEnumsListsAndStaticsFromAFile) {
   TempContent content;
   content.write("buildlist.json", R"({"scenes": [{"name": "S", "file": "scenes/s.json"}]})");
-  content.write("scenes/s.json", R"({"objects": [{"name": "P", "components": [{"type": "Planner", "mode": "Fly",
+  content.write("scenes/s.json",
+                R"({"objects": [{"name": "P", "components": [{"type": "Planner", "mode": "Fly",
      "tint": "#ff800080",
      "legs": [{"name": "one", "mode": 1, "points": [[0, 1, 2]]}, {"name": "two", "length": 2.5}]}]}]})");
   at::Engine engine;
@@ -69,7 +74,9 @@ TEST(Reflect, RecordsEnumsListsAndStaticsFromAFile) {
   const at::TypeInfo* type = at::TypeRegistry::global().find("Planner");
   ASSERT_NE(type, nullptr);
   at::Value legs = type->findField("legs")->get(at::Target{p, nullptr});
-  EXPECT_EQ(legs.toString(), "[{name: one, length: 1, mode: Drive, points: [(0, 1, 2)]}, {name: two, length: 2.5, mode: Walk, points: []}]");
+  EXPECT_EQ(legs.toString(),
+            "[{name: one, length: 1, mode: Drive, points: [(0, 1, 2)]}, {name: two, length: 2.5, mode: Walk, "
+            "points: []}]");
   EXPECT_EQ(type->findField("instance")->get(at::Target{}).toString(), "/P");
   engine.call(*p, "Go", at::Value(7));
   EXPECT_EQ(p->went, 7);

@@ -29,11 +29,16 @@ class Scenes : public ::testing::Test {
       {"name": "Other", "components": [{"type": "Counter", "text": "hello"}]},
       {"name": "Car", "template": "car", "position": [5, 0, 0], "set": {"Body:Counter.count": 9}}
     ]})");
-    content.write("scenes/second.json", R"({"objects": [{"name": "Second", "components": [{"type": "Recorder", "label": "second"}]}]})");
-    content.write("scenes/extra.json", R"({"objects": [{"name": "Extra", "components": [{"type": "Recorder", "label": "extra"}]}]})");
+    content.write(
+        "scenes/second.json",
+        R"({"objects": [{"name": "Second", "components": [{"type": "Recorder", "label": "second"}]}]})");
+    content.write(
+        "scenes/extra.json",
+        R"({"objects": [{"name": "Extra", "components": [{"type": "Recorder", "label": "extra"}]}]})");
     content.write("scenes/broken.json", R"({"objects": [{"name": "Root", "children": [
       {"name": "Panel", "components": [{"type": "Counter", "count": "many"}]}]}]})");
-    content.write("templates/car.json", R"({"name": "Car", "components": [{"type": "Counter", "other": "Body"}],
+    content.write("templates/car.json",
+                  R"({"name": "Car", "components": [{"type": "Counter", "other": "Body"}],
       "children": [{"name": "Body", "components": [{"type": "Counter", "peer": "."}]}]})");
     library = std::make_shared<at::ContentLibrary>(content.dir());
     engine.setSceneSource(library);
@@ -75,8 +80,8 @@ TEST_F(Scenes, EveryCreationStepRunsBeforeAnyStart) {
     {"name": "B", "components": [{"type": "Recorder", "label": "b"}]}]})");
   ASSERT_TRUE(engine.loadSceneNow(1));
   engine.frame(kFrame);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
-                                                 "a.update", "b.update"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.start",
+                                                 "b.start", "a.update", "b.update"}));
 }
 
 TEST_F(Scenes, ReplacingLoadHappensAtTheEndOfTheFrameAndKeepsMarkedObjects) {
@@ -93,7 +98,8 @@ TEST_F(Scenes, ReplacingLoadHappensAtTheEndOfTheFrameAndKeepsMarkedObjects) {
   EXPECT_NE(engine.findObject("/Second"), nullptr);
   EXPECT_NE(engine.findObject("/Kept"), nullptr);
   EXPECT_EQ(engine.activeSceneIndex(), 1);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"first.disable", "first.destroy", "second.awake", "second.enable"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"first.disable", "first.destroy", "second.awake", "second.enable"}));
   engine.loadScene("First");
   engine.frame(kFrame);
   EXPECT_EQ(engine.activeSceneName(), "First");
@@ -155,15 +161,21 @@ TEST_F(Scenes, ErrorsNameFileObjectAndField) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "nope": 1}]}]})", "/A: Counter.nope: no such field"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "other": "/Missing"}]}]})", "no object at \"/Missing\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "peer": "/A"}]}, {"name": "B"}]})", nullptr},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "peer": "/B"}]}, {"name": "B"}]})", "has no Counter component"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "nope": 1}]}]})",
+       "/A: Counter.nope: no such field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "other": "/Missing"}]}]})",
+       "no object at \"/Missing\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "peer": "/A"}]}, {"name": "B"}]})",
+       nullptr},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "peer": "/B"}]}, {"name": "B"}]})",
+       "has no Counter component"},
       {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "unknown layer \"Nowhere\""},
       {R"({"objects": [{"name": "A", "template": "missing"}]})", "no template named \"missing\""},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "/A: colour: unknown object key"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 1.5}]}]})", "expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 1.5}]}]})",
+       "expected an integer"},
       {R"({"objects": [ {"name": "A",, } ]})", "t.json:1:"},
   };
   for (const auto& c : cases) {
@@ -193,7 +205,8 @@ TEST_F(Scenes, EventsAreCheckedAndRunInOrder) {
   struct Holder : at::Component {};
   for (const auto& c : bad) {
     std::string text = R"({"objects": [{"name": "T", "components": [{"type": "Counter"}]},
-      {"name": "B", "components": [{"type": "EventHolder", "onFire": )" + std::string(c.event) + "}]}]}";
+      {"name": "B", "components": [{"type": "EventHolder", "onFire": )" +
+                       std::string(c.event) + "}]}]}";
     std::string error;
     EXPECT_FALSE(library->buildFromText(text, "e.json", error).has_value()) << c.event;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
@@ -220,7 +233,8 @@ TEST_F(Scenes, CloningCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
   // A reference to something outside the copy stays as it was.
   auto* root = engine.findObject("/Root");
   auto* rootCopy = engine.instantiate(*root, {}, at::kIdentity);
-  EXPECT_EQ(rootCopy->getComponent<Counter>()->peer.get(), engine.findObject("/Other")->getComponent<Counter>());
+  EXPECT_EQ(rootCopy->getComponent<Counter>()->peer.get(),
+            engine.findObject("/Other")->getComponent<Counter>());
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST(Audio, SourcesFromASceneFileAndPlayOnAwake) {
   EXPECT_EQ(voices[0].clip, "music_menu");
   EXPECT_FLOAT_EQ(voices[0].volume, 0.7f);
 
-  auto bad = library->buildFromText(R"({"objects": [{"name": "M", "components": [{"type": "AudioSource", "clip": 3}]}]})",
-                                    "bad.json", error);
+  auto bad = library->buildFromText(
+      R"({"objects": [{"name": "M", "components": [{"type": "AudioSource", "clip": 3}]}]})", "bad.json",
+      error);
   EXPECT_FALSE(bad);
   EXPECT_NE(error.find("clip"), std::string::npos) << error;
   std::filesystem::remove_all(dir);

@@ -77,7 +77,8 @@ TEST(Materials, InstanceCopiesLeaveTheSharedMaterialAlone) {
 }
 
 struct ContentFixture : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("looks_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("looks_" + std::to_string(::getpid()));
   ContentFixture() {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "buildlist.json") << R"({"scenes": [{"name": "Wash", "file": "scenes/wash.json"}]})";

@@ -133,7 +133,8 @@ TEST(Device, ALaunchedLinkReachesTheOpenerAsOneUntouchedArgument) {
   auto opener = dir / "opener";
   {
     std::ofstream f(opener);
-    f << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/out.tmp\" && mv \"$(dirname \"$0\")/out.tmp\" "
+    f << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/out.tmp\" && mv \"$(dirname "
+         "\"$0\")/out.tmp\" "
          "\"$(dirname \"$0\")/out\"\n";
   }
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);

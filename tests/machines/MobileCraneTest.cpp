@@ -121,8 +121,14 @@ struct ButtonRow {
 class MobileCraneButtons : public MobileCrane, public ::testing::WithParamInterface<ButtonRow> {
  protected:
   Pose pose() {
-    return {wrapAngle(body->transform().localEulerAngles().y), arm1->transform().localEulerAngles().z,
-            localX(arm2), localX(arm3), localX(arm4), localY(feet1), localY(feet2), rope->length};
+    return {wrapAngle(body->transform().localEulerAngles().y),
+            arm1->transform().localEulerAngles().z,
+            localX(arm2),
+            localX(arm3),
+            localX(arm4),
+            localY(feet1),
+            localY(feet2),
+            rope->length};
   }
 };
 
@@ -152,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonRow{6, {0, 0, -0.05f, -0.05f, -0.05f, 0, 0, 0}},
                       ButtonRow{7, {0, 0, 0, 0, 0, -0.01f, -0.01f, 0}},
                       ButtonRow{8, {0, 0, 0, 0, 0, 0, 0, 0}},  // already at the top
-                      ButtonRow{9, {0, 0, 0, 0, 0, 0, 0, 0.04f}}, ButtonRow{10, {0, 0, 0, 0, 0, 0, 0, -0.04f}},
-                      ButtonRow{0, {0, 0, 0, 0, 0, 0, 0, 0}}, ButtonRow{11, {0, 0, 0, 0, 0, 0, 0, 0}}),
+                      ButtonRow{9, {0, 0, 0, 0, 0, 0, 0, 0.04f}},
+                      ButtonRow{10, {0, 0, 0, 0, 0, 0, 0, -0.04f}}, ButtonRow{0, {0, 0, 0, 0, 0, 0, 0, 0}},
+                      ButtonRow{11, {0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return "Button" + std::to_string(info.param.button); });
 
 TEST_F(MobileCrane, ButtonsMoveNothingUntilInititate) {

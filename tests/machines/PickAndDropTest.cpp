@@ -55,8 +55,7 @@ TEST_F(PickAndDrop, ClawPicksTheLoadAndItsDestinationTakesIt) {
 
   moveTo(*claw, {10, 0, 0});
   EXPECT_EQ(car->transform().parent(), &zone->transform());
-  EXPECT_EQ(events.lines,
-            (std::vector<std::string>{"onPickup", "onPickupObject", "onDrop", "onDropObject"}));
+  EXPECT_EQ(events.lines, (std::vector<std::string>{"onPickup", "onPickupObject", "onDrop", "onDropObject"}));
 }
 
 TEST_F(PickAndDrop, CraneLoadSettlesExactlyAtItsPlacement) {

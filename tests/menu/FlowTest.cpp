@@ -237,7 +237,7 @@ TEST(LoadingMessages, StepperStopsAtTheEndWithoutTouchingTheLabel) {
 
 TEST(CheckLevel, PicksStartLevelsUpToTenAndForFourteenElseOffroad) {
   at::log::setEcho(false);
-  const std::pair<int, bool> cases[] = {{0, true}, {10, true}, {11, false}, {12, false},
+  const std::pair<int, bool> cases[] = {{0, true},   {10, true}, {11, false}, {12, false},
                                         {13, false}, {14, true}, {15, false}};
   for (auto [index, startLevels] : cases) {
     at::Engine engine;

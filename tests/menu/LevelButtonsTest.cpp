@@ -45,8 +45,10 @@ TEST(LevelButtons, ShowNumberLockAndHighlightFromTheirCounter) {
     std::function<at::LevelButtonBase&(at::GameObject&)> add;
   };
   const Kind kinds[] = {
-      {"levelsCleared", [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButton>(); }},
-      {"levelsClearedDog", [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButtonDog>(); }},
+      {"levelsCleared",
+       [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButton>(); }},
+      {"levelsClearedDog",
+       [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButtonDog>(); }},
       {"levelsClearedParking",
        [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButtonParking>(); }},
   };
@@ -62,8 +64,10 @@ TEST(LevelButtons, ShowNumberLockAndHighlightFromTheirCounter) {
       for (auto* button : b.buttons) {
         const int level = button->levelIndex;
         EXPECT_EQ(button->text->text, std::to_string(level));
-        EXPECT_EQ(button->lockObj->activeSelf(), level > counter) << k.key << "=" << counter << " level " << level;
-        EXPECT_EQ(button->button->interactable(), level <= counter) << "locked levels take no key or pad press";
+        EXPECT_EQ(button->lockObj->activeSelf(), level > counter)
+            << k.key << "=" << counter << " level " << level;
+        EXPECT_EQ(button->button->interactable(), level <= counter)
+            << "locked levels take no key or pad press";
         EXPECT_EQ(button->HoverImage->activeSelf(), counter > 0 && level == counter)
             << k.key << "=" << counter << " level " << level;
       }
@@ -76,7 +80,8 @@ TEST(LevelButtons, RefreshEachTimeTheGridIsShownAndNeverHideTheHighlight) {
   at::Engine engine;
   engine.prefs().setInt("levelsCleared", 2);
   auto& grid = engine.createObject("Grid");
-  Buttons b(engine, grid, 3, [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButton>(); });
+  Buttons b(engine, grid, 3,
+            [](at::GameObject& o) -> at::LevelButtonBase& { return o.addComponent<at::LevelButton>(); });
   EXPECT_TRUE(b.buttons[2]->lockObj->activeSelf());
   EXPECT_TRUE(b.buttons[1]->HoverImage->activeSelf());
   grid.setActive(false);
@@ -209,7 +214,8 @@ TEST(GridLevelStarter, StartsTheNamedSceneBehindTheMenusLoadingScreen) {
     std::string name;
     int number, expected;  // -1: nothing happens
   };
-  const Case cases[] = {{"", 4, 4}, {"Level5", -1, 5}, {"Level5", 4, 5}, {"NoSuchLevel", 3, -1}, {"", -1, -1}, {"", 40, -1}};
+  const Case cases[] = {{"", 4, 4},   {"Level5", -1, 5}, {"Level5", 4, 5}, {"NoSuchLevel", 3, -1},
+                        {"", -1, -1}, {"", 40, -1}};
   for (const Case& c : cases) {
     at::Engine engine;
     engine.setSceneSource(gameScenes(3));  // scenes 0..5

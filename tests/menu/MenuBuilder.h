@@ -93,7 +93,9 @@ struct Menu {
       c.Trucks.push_back(trucks.back());
     }
     c.TruckPrices = {0, 4000, 6000};
-    auto bar = [&](const char* name) { return &engine.createObject(name, truckScreen).addComponent<at::Image>(); };
+    auto bar = [&](const char* name) {
+      return &engine.createObject(name, truckScreen).addComponent<at::Image>();
+    };
     c.PowerImage = power = bar("Power");
     c.SpeedImage = speed = bar("Speed");
     c.SteerImage = steer = bar("Steer");
@@ -125,7 +127,9 @@ struct Menu {
     engine.frame(kFrame);
     return *this;
   }
-  at::GameObject* lock(const std::vector<at::Ref<at::GameObject>>& locks, size_t i) const { return locks[i].get(); }
+  at::GameObject* lock(const std::vector<at::Ref<at::GameObject>>& locks, size_t i) const {
+    return locks[i].get();
+  }
   int litHover() const {
     int lit = 0, count = 0;
     for (int i = 0; i < 4; ++i)

@@ -64,7 +64,9 @@ class RecordingStore : public at::SettingsStore {
   RecordingStore() : inner_(at::makeMemoryStore()) {}
   int getInt(const std::string& k, int d) const override { return inner_->getInt(k, d); }
   float getFloat(const std::string& k, float d) const override { return inner_->getFloat(k, d); }
-  std::string getString(const std::string& k, const std::string& d) const override { return inner_->getString(k, d); }
+  std::string getString(const std::string& k, const std::string& d) const override {
+    return inner_->getString(k, d);
+  }
   void setInt(const std::string& k, int v) override {
     writes.push_back(k);
     inner_->setInt(k, v);

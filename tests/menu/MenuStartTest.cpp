@@ -72,7 +72,8 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
     float music, sound, siren;
     const char *musicText, *soundText;
   };
-  const Case cases[] = {{0.8f, 0.3f, 0.3f, "80%", "30%"}, {0.4f, 1.0f, 0.0f, "40%", "100%"}, {1.0f, 0.0f, 0.5f, "100%", "0%"}};
+  const Case cases[] = {
+      {0.8f, 0.3f, 0.3f, "80%", "30%"}, {0.4f, 1.0f, 0.0f, "40%", "100%"}, {1.0f, 0.0f, 0.5f, "100%", "0%"}};
   for (const Case& c : cases) {
     at::Engine engine;
     auto owned = std::make_unique<RecordingStore>();
@@ -115,7 +116,7 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
 
 TEST(MenuStart, PercentLabelsRoundHalvesToTheEvenNeighbour) {
   const std::pair<float, const char*> cases[] = {
-      {0.0f, "0%"},    {1.0f, "100%"}, {0.5f, "50%"},  {0.125f, "12%"}, {0.375f, "38%"},
+      {0.0f, "0%"},    {1.0f, "100%"},  {0.5f, "50%"},   {0.125f, "12%"},  {0.375f, "38%"},
       {0.625f, "62%"}, {0.875f, "88%"}, {0.333f, "33%"}, {0.996f, "100%"}, {0.004f, "0%"},
   };
   for (auto [v, text] : cases) EXPECT_EQ(at::mainMenuController::percentText(v), text) << v;
@@ -165,8 +166,10 @@ TEST(MenuStart, ControlSchemesStoreTheChoiceAndShowOneMark) {
     S scheme;
     bool buttons, steering, tilt;
   };
-  const Case cases[] = {{1, 1, S::SteeringWheel, false, true, false}, {3, 3, S::Gyro, false, false, true},
-                        {2, 2, S::TouchScreen, true, false, false},   {0, 2, S::TouchScreen, true, false, false},
+  const Case cases[] = {{1, 1, S::SteeringWheel, false, true, false},
+                        {3, 3, S::Gyro, false, false, true},
+                        {2, 2, S::TouchScreen, true, false, false},
+                        {0, 2, S::TouchScreen, true, false, false},
                         {4, 2, S::TouchScreen, true, false, false}};
   for (const Case& c : cases) {
     m.ctrl->SetCarControls(c.i);

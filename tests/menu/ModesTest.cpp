@@ -51,7 +51,10 @@ TEST(Modes, ModeButtonSwitchesPanelsOneFrameLaterAndWritesTheMode) {
     int mode;  // 0: not written
   };
   const Case cases[] = {
-      {1, {m.truckScreen, m.trucksParent, m.careerGrid}, {m.modes, m.secondGrid, m.thirdGrid, m.fourthGrid}, 1},
+      {1,
+       {m.truckScreen, m.trucksParent, m.careerGrid},
+       {m.modes, m.secondGrid, m.thirdGrid, m.fourthGrid},
+       1},
       {2, {m.levels, m.secondGrid, m.truckScreen}, {m.modes, m.modeLock2, m.thirdGrid, m.fourthGrid}, 2},
       {3, {m.levels, m.thirdGrid}, {m.modes, m.careerGrid}, 3},
       {4, {m.levels, m.fourthGrid}, {m.modes, m.careerGrid, m.secondGrid, m.thirdGrid}, 4},
@@ -62,7 +65,8 @@ TEST(Modes, ModeButtonSwitchesPanelsOneFrameLaterAndWritesTheMode) {
     for (auto* o : c.on) o->setActive(false);
     for (auto* o : c.off) o->setActive(true);
     m.ctrl->modeSelectionFunction(c.value);
-    for (auto* o : c.on) EXPECT_FALSE(o->activeSelf()) << "mode " << c.value << " acted at once on " << o->name();
+    for (auto* o : c.on)
+      EXPECT_FALSE(o->activeSelf()) << "mode " << c.value << " acted at once on " << o->name();
     engine.frame(kFrame);
     for (auto* o : c.on) EXPECT_TRUE(o->activeSelf()) << "mode " << c.value << ": " << o->name();
     for (auto* o : c.off) EXPECT_FALSE(o->activeSelf()) << "mode " << c.value << ": " << o->name();
@@ -187,7 +191,8 @@ TEST(Modes, CareerGridScrollsAfterTheGarageWithTheBackInEase) {
     // Halfway through the second the back-in ease says where the bar is.
     runUntil(me.engine, t0 + c.delay + 0.5);
     const double progress = me.engine.time().time - t0 - c.delay;
-    const float expected = 0.7f + (c.target - 0.7f) * at::evaluateEase(at::Ease::InBack, static_cast<float>(progress));
+    const float expected =
+        0.7f + (c.target - 0.7f) * at::evaluateEase(at::Ease::InBack, static_cast<float>(progress));
     EXPECT_NEAR(m.careerBar->value(), expected, 0.02) << c.cleared;
     // The back-in ease first pulls away from the target.
     EXPECT_LT((m.careerBar->value() - 0.7f) * (c.target - 0.7f), 0.0f) << c.cleared;
@@ -336,7 +341,9 @@ TEST(Rewards, EachPayoutLocksTheButtonsForThreeSeconds) {
   MenuEngine me;
   Menu m(me.engine);
   m.run();
-  auto interactable = [&] { return m.rewardButtons[0]->interactable() && m.rewardButtons[1]->interactable(); };
+  auto interactable = [&] {
+    return m.rewardButtons[0]->interactable() && m.rewardButtons[1]->interactable();
+  };
   auto locked = [&] { return !m.rewardButtons[0]->interactable() && !m.rewardButtons[1]->interactable(); };
   const double t0 = me.engine.time().time;
   m.ctrl->CallActivateRewardButton();

@@ -47,7 +47,8 @@ TEST(RewardCoins, TwoRewardsInARowPayFiveHundredEachAndLockTheButtonsThreeSecond
     // The coin labels catch up within three seconds.
     until([&] { return m.coinLabels[0]->text == std::to_string(engine.prefs().getInt("coins")); }, 3.1);
     EXPECT_EQ(m.coinLabels[0]->text, std::to_string(before + 500));
-    ASSERT_TRUE(until([&] { return manager.rewardedInterstitialAd && manager.rewardedInterstitialAd->canShow(); }, 5));
+    ASSERT_TRUE(until(
+        [&] { return manager.rewardedInterstitialAd && manager.rewardedInterstitialAd->canShow(); }, 5));
   }
   at::log::setEcho(true);
 }

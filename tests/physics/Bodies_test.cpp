@@ -167,8 +167,8 @@ TEST_F(BodyTest, TeleportingAKinematicBodyGivesItNoVelocity) {
 
 TEST_F(BodyTest, CentreOfMassFollowsTheSolidColliders) {
   Body& b = body({0, 0, 0}, 1.0f, false, false);
-  attachedBox(b, {2, 1, 1}, {-1, 0, 0});  // volume 2
-  attachedBox(b, {1, 1, 1}, {2, 0, 0});   // volume 1
+  attachedBox(b, {2, 1, 1}, {-1, 0, 0});       // volume 2
+  attachedBox(b, {1, 1, 1}, {2, 0, 0});        // volume 1
   attachedBox(b, {9, 9, 9}, {9, 0, 0}, true);  // triggers weigh nothing
   EXPECT_NEAR(b.centerOfMass().x, 0.0f, 1e-5f);
   b.setPose(at({5, 5, 5}));

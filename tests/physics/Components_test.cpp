@@ -234,8 +234,8 @@ TEST_F(PhysicsComponents, CollidersJoinABodyThatComesLaterAndMoveWithIt) {
 }
 
 TEST_F(PhysicsComponents, RaycastsFollowLayersByName) {
-  engine.setLayerNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-                        "Player", "Vehicle"});
+  engine.setLayerNames(
+      {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Player", "Vehicle"});
   const int vehicle = engine.layerIndex("Vehicle");
   auto& wall = object("Wall", {0, 0, 5});
   box(wall, {4, 4, 1});

@@ -21,8 +21,7 @@ class PhysicsTest : public ::testing::Test {
     bodies_.clear();
   }
 
-  Body& body(glm::vec3 position, float mass = 1.0f, bool kinematic = false,
-             bool gravity = true) {
+  Body& body(glm::vec3 position, float mass = 1.0f, bool kinematic = false, bool gravity = true) {
     BodyDesc d;
     d.pose = at(position);
     d.mass = mass;
@@ -42,8 +41,8 @@ class PhysicsTest : public ::testing::Test {
     return *colliders_.back();
   }
 
-  Collider& attachedBox(Body& b, glm::vec3 size, glm::vec3 offset = glm::vec3(0.0f),
-                        bool trigger = false, int layer = 0) {
+  Collider& attachedBox(Body& b, glm::vec3 size, glm::vec3 offset = glm::vec3(0.0f), bool trigger = false,
+                        int layer = 0) {
     ColliderDesc d;
     d.shape = Shape::box(size);
     d.isTrigger = trigger;
@@ -53,9 +52,7 @@ class PhysicsTest : public ::testing::Test {
     return *colliders_.back();
   }
 
-  Collider& ground(float y = 0.0f) {
-    return staticBox({0.0f, y - 0.5f, 0.0f}, {4000.0f, 1.0f, 4000.0f});
-  }
+  Collider& ground(float y = 0.0f) { return staticBox({0.0f, y - 0.5f, 0.0f}, {4000.0f, 1.0f, 4000.0f}); }
 
   void steps(int n) {
     for (int i = 0; i < n; ++i) world.step();

@@ -42,12 +42,12 @@ TEST_F(QueryTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     float distance;
   };
   const Case cases[] = {
-      {"everything but ignore-raycast hits the trigger", kDefaultRaycastLayers,
-       QueryTriggers::Collide, volume, 1.5f},
+      {"everything but ignore-raycast hits the trigger", kDefaultRaycastLayers, QueryTriggers::Collide,
+       volume, 1.5f},
       {"triggers left out", kDefaultRaycastLayers, QueryTriggers::Ignore, wall, 4.5f},
       {"vehicles only", layerBit(kVehicles), QueryTriggers::Collide, front, 7.5f},
-      {"ignore-raycast layer asked for", layerBit(kIgnoreRaycastLayer), QueryTriggers::Collide,
-       hidden, 11.5f},
+      {"ignore-raycast layer asked for", layerBit(kIgnoreRaycastLayer), QueryTriggers::Collide, hidden,
+       11.5f},
       {"walls and vehicles off", kDefaultRaycastLayers & ~layerBit(kWalls) & ~layerBit(kVehicles),
        QueryTriggers::Ignore, nullptr, 0.0f},
   };
@@ -87,8 +87,7 @@ TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndTellsChildrenApart) {
   auto hits = world.raycastAll({0, 1, 0}, {1, 0, 0}, 100.0f, kAllLayers);
   std::vector<ColliderId> order;
   for (const auto& h : hits) order.push_back(h.collider);
-  std::vector<ColliderId> expected{volume->id(), wall->id(), front->id(), back->id(),
-                                   hidden->id()};
+  std::vector<ColliderId> expected{volume->id(), wall->id(), front->id(), back->id(), hidden->id()};
   EXPECT_EQ(order, expected);
   auto fromBehind = world.raycast({20, 1, 0}, {-1, 0, 0}, 100.0f, layerBit(kVehicles));
   ASSERT_TRUE(fromBehind);
@@ -97,8 +96,7 @@ TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndTellsChildrenApart) {
 
 TEST_F(QueryTest, DisabledAndMovedCollidersAreSeenAtOnce) {
   wall->setEnabled(false);
-  auto hit = world.raycast({0, 1, 0}, {1, 0, 0}, 100.0f, kDefaultRaycastLayers,
-                           QueryTriggers::Ignore);
+  auto hit = world.raycast({0, 1, 0}, {1, 0, 0}, 100.0f, kDefaultRaycastLayers, QueryTriggers::Ignore);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, front->id());
   car->setPose(at({30, 1, 0}));

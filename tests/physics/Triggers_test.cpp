@@ -9,9 +9,12 @@ enum class Kind { Static, Kinematic, Dynamic };
 
 const char* name(Kind k) {
   switch (k) {
-    case Kind::Static: return "static";
-    case Kind::Kinematic: return "kinematic";
-    case Kind::Dynamic: return "dynamic";
+    case Kind::Static:
+      return "static";
+    case Kind::Kinematic:
+      return "kinematic";
+    case Kind::Dynamic:
+      return "dynamic";
   }
   return "?";
 }
@@ -23,8 +26,10 @@ class TriggerTest : public PhysicsTest {
     Body* body = nullptr;
     Collider* collider = nullptr;
     void place(glm::vec3 p) const {
-      if (body) body->setPose(at(p));
-      else collider->setWorldPose(at(p));
+      if (body)
+        body->setPose(at(p));
+      else
+        collider->setWorldPose(at(p));
     }
   };
 
@@ -60,9 +65,7 @@ TEST_F(TriggerTest, ReportsOnlyWhenOneSideHasABody) {
                 reports ? inside - 1 : 0);
       EXPECT_EQ(countEvents(events, EventKind::TriggerExit, *volume.collider, *visitor.collider),
                 reports ? 1 : 0);
-      EXPECT_EQ(countEvents(events, EventKind::CollisionEnter, *volume.collider,
-                            *visitor.collider),
-                0);
+      EXPECT_EQ(countEvents(events, EventKind::CollisionEnter, *volume.collider, *visitor.collider), 0);
       if (visitor.body) destroy(*visitor.body);
       if (volume.body) destroy(*volume.body);
       destroy(*visitor.collider);
@@ -87,8 +90,7 @@ TEST_F(TriggerTest, FallingBodyEntersStaysAndExitsInOrder) {
       if (seen.empty() || seen.back() != e.kind) seen.push_back(e.kind);
     }
   }
-  std::vector<EventKind> expected{EventKind::TriggerEnter, EventKind::TriggerStay,
-                                  EventKind::TriggerExit};
+  std::vector<EventKind> expected{EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit};
   EXPECT_EQ(seen, expected);
   // The box (half height 0.5) overlaps the volume (y 4..6) between y 6.5 and 3.5;
   // a fall step at these speeds is under 0.3 m.
@@ -128,10 +130,18 @@ TEST_F(TriggerTest, LeavingTheWorldEndsContactsWithExitAtOnce) {
     steps(3);
     world.takeEvents();
     switch (c) {
-      case 0: box.setEnabled(false); break;
-      case 1: volume.setEnabled(false); break;
-      case 2: visitor.setEnabled(false); break;
-      case 3: destroy(box); break;
+      case 0:
+        box.setEnabled(false);
+        break;
+      case 1:
+        volume.setEnabled(false);
+        break;
+      case 2:
+        visitor.setEnabled(false);
+        break;
+      case 3:
+        destroy(box);
+        break;
     }
     // The exit is queued before any further step.
     auto events = world.pendingEvents();
@@ -145,9 +155,15 @@ TEST_F(TriggerTest, LeavingTheWorldEndsContactsWithExitAtOnce) {
       world.takeEvents();
       EXPECT_EQ(countEvents(world.pendingEvents(), EventKind::TriggerStay, volume, box), 0);
       switch (c) {
-        case 0: box.setEnabled(true); break;
-        case 1: volume.setEnabled(true); break;
-        case 2: visitor.setEnabled(true); break;
+        case 0:
+          box.setEnabled(true);
+          break;
+        case 1:
+          volume.setEnabled(true);
+          break;
+        case 2:
+          visitor.setEnabled(true);
+          break;
       }
       steps(1);
       events = world.takeEvents();

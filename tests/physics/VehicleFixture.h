@@ -37,12 +37,10 @@ inline VehicleDesc carDesc() {
 inline VehicleDesc truckDesc() {
   VehicleDesc d;
   const float y = 0.75f;
-  d.wheels = {wheel("FL", {-1.05f, y, 2.4f}, 0.5f, true, false),
-              wheel("FR", {1.05f, y, 2.4f}, 0.5f, true, false),
-              wheel("ML", {-1.05f, y, -1.2f}, 0.5f, false, true),
-              wheel("MR", {1.05f, y, -1.2f}, 0.5f, false, true),
-              wheel("RL", {-1.05f, y, -2.5f}, 0.5f, false, true),
-              wheel("RR", {1.05f, y, -2.5f}, 0.5f, false, true)};
+  d.wheels = {
+      wheel("FL", {-1.05f, y, 2.4f}, 0.5f, true, false),  wheel("FR", {1.05f, y, 2.4f}, 0.5f, true, false),
+      wheel("ML", {-1.05f, y, -1.2f}, 0.5f, false, true), wheel("MR", {1.05f, y, -1.2f}, 0.5f, false, true),
+      wheel("RL", {-1.05f, y, -2.5f}, 0.5f, false, true), wheel("RR", {1.05f, y, -2.5f}, 0.5f, false, true)};
   for (auto& w : d.wheels) w.suspensionDistance = 0.35f;
   d.engineTorque = 3500.0f;
   d.topSpeed = 80.0f;
@@ -69,7 +67,10 @@ inline VehicleDesc trailerDesc() {
 
 class VehicleTest : public PhysicsTest {
  protected:
-  ~VehicleTest() override { vehicles_.clear(); hitches_.clear(); }
+  ~VehicleTest() override {
+    vehicles_.clear();
+    hitches_.clear();
+  }
 
   Vehicle& car(glm::vec3 at, float yawDegrees = 0.0f) {
     Body& b = body(at);
@@ -93,8 +94,8 @@ class VehicleTest : public PhysicsTest {
   Rig truckAndTrailer(glm::vec3 at) {
     Body& t = body(at);
     t.setMass(8000.0f);
-    attachedBox(t, {2.4f, 0.5f, 7.0f}, {0, 1.05f, 0});     // frame
-    attachedBox(t, {2.4f, 1.8f, 2.0f}, {0, 2.2f, 2.3f});   // cab
+    attachedBox(t, {2.4f, 0.5f, 7.0f}, {0, 1.05f, 0});    // frame
+    attachedBox(t, {2.4f, 1.8f, 2.0f}, {0, 2.2f, 2.3f});  // cab
     t.setCenterOfMass({0, 1.0f, 0.3f});
     vehicles_.push_back(std::make_unique<Vehicle>(world, t, truckDesc()));
     Vehicle* truck = vehicles_.back().get();
@@ -102,8 +103,8 @@ class VehicleTest : public PhysicsTest {
     const glm::vec3 kingpin{0, 1.45f, -1.85f};
     Body& r = body(at + kingpin);
     r.setMass(5000.0f);
-    attachedBox(r, {2.5f, 0.4f, 12.5f}, {0, 0.05f, -6.0f});   // lower deck
-    attachedBox(r, {2.5f, 0.2f, 11.0f}, {0, 2.2f, -6.5f});    // upper deck
+    attachedBox(r, {2.5f, 0.4f, 12.5f}, {0, 0.05f, -6.0f});  // lower deck
+    attachedBox(r, {2.5f, 0.2f, 11.0f}, {0, 2.2f, -6.5f});   // upper deck
     r.setCenterOfMass({0, 0.4f, -6.0f});
     vehicles_.push_back(std::make_unique<Vehicle>(world, r, trailerDesc()));
     Vehicle* trailer = vehicles_.back().get();
@@ -118,8 +119,7 @@ class VehicleTest : public PhysicsTest {
   // A throttle that holds a cruising speed.
   static void cruise(Vehicle& v, float kmh, float steer) {
     float error = kmh - v.speedKmh();
-    v.setInputs(std::clamp(error * 0.2f, 0.0f, 1.0f), std::clamp(-error * 0.2f, 0.0f, 1.0f), steer,
-                0.0f);
+    v.setInputs(std::clamp(error * 0.2f, 0.0f, 1.0f), std::clamp(-error * 0.2f, 0.0f, 1.0f), steer, 0.0f);
   }
 
   static float heading(const Body& b) {

@@ -22,7 +22,7 @@ TEST_F(VehicleTest, FullThrottleReachesTopSpeedAndTheBrakeStopsIt) {
     highestGear = std::max(highestGear, v.gear());
     if (at50 < 0.0f && v.speedKmh() >= 50.0f) at50 = world.fixedStep() * i;
   }
-  EXPECT_GT(at50, 2.0f);   // a car, not a rocket
+  EXPECT_GT(at50, 2.0f);  // a car, not a rocket
   EXPECT_LT(at50, 10.0f);
   EXPECT_NEAR(v.speedKmh(), 100.0f, 2.5f);
   EXPECT_LT(fastest, 102.0f);
@@ -119,8 +119,8 @@ TEST_F(VehicleTest, CarDrivesUpARampOntoARaisedDeckAndStaysThere) {
   ground();
   const float deck = 1.2f;
   // A 6 m ramp up to a deck 10 m long, like a trailer's lower deck.
-  auto ramp = TriangleMesh::create(
-      {{-1.6f, 0, 0}, {1.6f, 0, 0}, {1.6f, deck, 6}, {-1.6f, deck, 6}}, {0, 2, 1, 0, 3, 2});
+  auto ramp = TriangleMesh::create({{-1.6f, 0, 0}, {1.6f, 0, 0}, {1.6f, deck, 6}, {-1.6f, deck, 6}},
+                                   {0, 2, 1, 0, 3, 2});
   ColliderDesc rd;
   rd.shape = Shape::triangles(ramp);
   Collider rampCollider(world, rd);

@@ -67,9 +67,9 @@ TEST(MeshBuilder, PrimitivesFitTheUnitCube) {
     glm::vec3 size;
   };
   const Extent cases[] = {
-      {Primitive::Box, {1, 1, 1}},    {Primitive::Cylinder, {1, 1, 1}}, {Primitive::Cone, {1, 1, 1}},
-      {Primitive::Sphere, {1, 1, 1}}, {Primitive::Capsule, {0.5f, 1, 0.5f}},
-      {Primitive::Wedge, {1, 1, 1}},  {Primitive::Plane, {1, 0, 1}},    {Primitive::Quad, {1, 1, 0}},
+      {Primitive::Box, {1, 1, 1}},    {Primitive::Cylinder, {1, 1, 1}},      {Primitive::Cone, {1, 1, 1}},
+      {Primitive::Sphere, {1, 1, 1}}, {Primitive::Capsule, {0.5f, 1, 0.5f}}, {Primitive::Wedge, {1, 1, 1}},
+      {Primitive::Plane, {1, 0, 1}},  {Primitive::Quad, {1, 1, 0}},
   };
   for (const Extent& e : cases) {
     SCOPED_TRACE(primitiveName(e.p));

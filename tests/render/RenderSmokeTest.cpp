@@ -137,9 +137,9 @@ TEST_F(GlTest, WorldAxesMatchTheEngine) {
   v.camera.orthographicSize = 4;
   v.clear = ClearMode::SolidColor;
   d.views.push_back(v);
-  d.meshes.push_back(box({3, 0, 0}, {1, 0, 0, 1}));    // right: red
-  d.meshes.push_back(box({0, 3, 0}, {0, 0, 1, 1}));    // top: blue
-  d.sun.direction = {0, 0, 1};                          // light the faces the camera sees
+  d.meshes.push_back(box({3, 0, 0}, {1, 0, 0, 1}));  // right: red
+  d.meshes.push_back(box({0, 3, 0}, {0, 0, 1, 1}));  // top: blue
+  d.sun.direction = {0, 0, 1};                       // light the faces the camera sees
   d.ambient = {0.3f, 0.3f, 0.3f, 1};
   renderer().render(d, kSize);
   const Image img = renderer().capture();
@@ -244,8 +244,10 @@ TEST_F(GlTest, InterfaceQuadsFillsAndTextLandWhereTheySay) {
   for (int y = 150; y < 240; ++y)
     for (int x = 0; x < kSize.x; ++x) {
       const bool white = pixel(img, x, y).x > 0.5f;
-      if (white && label.box.contains({static_cast<float>(x), static_cast<float>(y)})) ++lit;
-      else if (white) ++outside;
+      if (white && label.box.contains({static_cast<float>(x), static_cast<float>(y)}))
+        ++lit;
+      else if (white)
+        ++outside;
     }
   EXPECT_GT(lit, 150) << "the label drew no glyphs";
   EXPECT_EQ(outside, 0);
@@ -278,7 +280,7 @@ TEST_F(GlTest, RenderTargetViewShowsInAnInterfaceQuad) {
   const glm::vec3 centre = pixel(img, 250, 150), edge = pixel(img, 205, 105);
   EXPECT_GT(centre.x, 0.9f);  // the yellow marker
   EXPECT_GT(centre.y, 0.9f);
-  EXPECT_GT(edge.z, 0.9f);    // the minimap's blue background
+  EXPECT_GT(edge.z, 0.9f);                  // the minimap's blue background
   EXPECT_LT(pixel(img, 100, 150).z, 0.1f);  // the main view is black and shows no marker
   EXPECT_LT(pixel(img, 100, 150).x, 0.1f);
 }

@@ -71,14 +71,26 @@ TEST_F(TextLayoutTest, AlignsInsideTheBox) {
     const float bottom = top + l.quads.front().rect.h;
     const float slack = box.w - (right - left);
     switch (c.h) {
-      case HAlign::Left: EXPECT_NEAR(left, box.x, 1.0f); break;
-      case HAlign::Center: EXPECT_NEAR(left - box.x, slack / 2, 1.5f); break;
-      case HAlign::Right: EXPECT_NEAR(right, box.x + box.w, 1.5f); break;
+      case HAlign::Left:
+        EXPECT_NEAR(left, box.x, 1.0f);
+        break;
+      case HAlign::Center:
+        EXPECT_NEAR(left - box.x, slack / 2, 1.5f);
+        break;
+      case HAlign::Right:
+        EXPECT_NEAR(right, box.x + box.w, 1.5f);
+        break;
     }
     switch (c.v) {
-      case VAlign::Top: EXPECT_NEAR(top, box.y, 1.0f); break;
-      case VAlign::Middle: EXPECT_NEAR((top + bottom) / 2, box.y + box.h / 2, 1.5f); break;
-      case VAlign::Bottom: EXPECT_NEAR(bottom, box.y + box.h, 1.5f); break;
+      case VAlign::Top:
+        EXPECT_NEAR(top, box.y, 1.0f);
+        break;
+      case VAlign::Middle:
+        EXPECT_NEAR((top + bottom) / 2, box.y + box.h / 2, 1.5f);
+        break;
+      case VAlign::Bottom:
+        EXPECT_NEAR(bottom, box.y + box.h, 1.5f);
+        break;
     }
   }
 }
@@ -120,7 +132,14 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilItFits) {
   const TextLayout over = layoutText(font(), nullptr, "LEVEL COMPLETE", box, bigger);
   EXPECT_TRUE(over.extent.x > box.w || over.extent.y > box.h);
   // Text that already fits keeps its size.
-  EXPECT_EQ(layoutText(font(), nullptr, "OK", box, [&] { auto s = style; s.fontSize = 20; return s; }()).fontSize, 20.0f);
+  EXPECT_EQ(layoutText(font(), nullptr, "OK", box,
+                       [&] {
+                         auto s = style;
+                         s.fontSize = 20;
+                         return s;
+                       }())
+                .fontSize,
+            20.0f);
 }
 
 TEST_F(TextLayoutTest, AtlasPlacesGlyphsOnceAndRestartsWhenFull) {
@@ -167,7 +186,8 @@ TEST(ProceduralTextures, TileSeamlesslyAndDiffer) {
     }
     EXPECT_LE(wrap, inside * 2 + 64 * 20);
   }
-  EXPECT_NE(generateTexture(TextureKind::Asphalt, 32).pixels, generateTexture(TextureKind::Concrete, 32).pixels);
+  EXPECT_NE(generateTexture(TextureKind::Asphalt, 32).pixels,
+            generateTexture(TextureKind::Concrete, 32).pixels);
   EXPECT_EQ(generateTexture(TextureKind::Grass, 32).pixels, generateTexture(TextureKind::Grass, 32).pixels);
   EXPECT_EQ(textureKindFromName(""), TextureKind::None);
   EXPECT_EQ(textureKindFromName("Asphalt"), TextureKind::Asphalt);
@@ -175,7 +195,8 @@ TEST(ProceduralTextures, TileSeamlesslyAndDiffer) {
   // The route arrows need see-through gaps.
   const Image stripes = generateTexture(TextureKind::Stripes, 64);
   int clear = 0;
-  for (int i = 3; i < static_cast<int>(stripes.pixels.size()); i += 4) clear += stripes.pixels[static_cast<std::size_t>(i)] == 0;
+  for (int i = 3; i < static_cast<int>(stripes.pixels.size()); i += 4)
+    clear += stripes.pixels[static_cast<std::size_t>(i)] == 0;
   EXPECT_GT(clear, 64 * 64 / 4);
 }
 

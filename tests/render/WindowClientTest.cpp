@@ -11,11 +11,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Plugin.h"
 #include "platform/input/Input.h"
-#include "platform/misc/Minimap.h"
 #include "platform/looks/Light.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/Renderer.h"
+#include "platform/misc/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -251,7 +251,8 @@ TEST_F(ClientFixture, MinimapImageShowsTheWorldFromAboveWithItsMarkers) {
   const gfx::UiQuad* map = nullptr;
   std::vector<const gfx::UiQuad*> marks;
   for (const gfx::UiElement& e : d.ui)
-    if (const auto* q = std::get_if<gfx::UiQuad>(&e.item)) (q->renderTarget == v.target ? map : marks.emplace_back()) = q;
+    if (const auto* q = std::get_if<gfx::UiQuad>(&e.item))
+      (q->renderTarget == v.target ? map : marks.emplace_back()) = q;
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(marks.size(), 2u);
   const glm::vec2 centre(map->rect.x + map->rect.w / 2, map->rect.y + map->rect.h / 2);

@@ -58,8 +58,10 @@ TEST(ScriptTargets, Forms) {
   EXPECT_EQ(t->kind, TargetExpr::Kind::Type);
   EXPECT_EQ(t->typeName, "CarTransportController");
   EXPECT_FALSE(t->instance);
-  std::vector<Step> expected{{K::Field, "myActiveTrailer", 0}, {K::Component, "CarParkInTruck", 0},
-                             {K::Field, "parkingStops", 0}, {K::Index, "", 0}};
+  std::vector<Step> expected{{K::Field, "myActiveTrailer", 0},
+                             {K::Component, "CarParkInTruck", 0},
+                             {K::Field, "parkingStops", 0},
+                             {K::Index, "", 0}};
   EXPECT_EQ(t->steps, expected);
 
   t = parseTarget("TestCounter#12", error);

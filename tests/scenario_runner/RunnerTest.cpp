@@ -335,7 +335,8 @@ TEST(RunnerValues, PrintedFormsReadBack) {
   struct F {
     double v;
     const char* text;
-  } floats[] = {{150.0f, "150"}, {0.5f, "0.5"}, {59.5f, "59.5"}, {0.1f, "0.1"}, {-0.0, "0"}, {1.0 / 3.0, "0.3333333333333333"}};
+  } floats[] = {{150.0f, "150"}, {0.5f, "0.5"}, {59.5f, "59.5"},
+                {0.1f, "0.1"},   {-0.0, "0"},   {1.0 / 3.0, "0.3333333333333333"}};
   for (auto& f : floats) EXPECT_EQ(Value(f.v).toString(), f.text);
   EXPECT_EQ(Value::escapeName("Big Truck\\2"), "Big\\ Truck\\\\2");
   EXPECT_EQ(Value(true).toString(), "true");

@@ -116,9 +116,10 @@ TEST_F(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST_F(DamagedFile, UnreadableRowsCostOnlyTheirOwnKey) {
   writeGoodFile();
-  runSql("INSERT INTO settings VALUES ('coins', 'int', 'lots'), ('big', 'int', 4294967296),"
-         " ('huge', 'float', 1e300), ('flag', 'bool', 1), ('music', 'float', '1.0'),"
-         " (x'6b6579', 'int', 1)");
+  runSql(
+      "INSERT INTO settings VALUES ('coins', 'int', 'lots'), ('big', 'int', 4294967296),"
+      " ('huge', 'float', 1e300), ('flag', 'bool', 1), ('music', 'float', '1.0'),"
+      " (x'6b6579', 'int', 1)");
   const char* bad[] = {"coins", "big", "huge", "flag", "music"};
 
   LogCapture log;

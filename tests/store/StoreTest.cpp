@@ -121,7 +121,8 @@ void writeSamples(SettingsStore& s) {
   s.setString("Control", "Steering");
   for (size_t i = 0; i < sampleFloats().size(); ++i) s.setFloat("f" + std::to_string(i), sampleFloats()[i]);
   s.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
-  for (size_t i = 0; i < sampleStrings().size(); ++i) s.setString("s" + std::to_string(i), sampleStrings()[i]);
+  for (size_t i = 0; i < sampleStrings().size(); ++i)
+    s.setString("s" + std::to_string(i), sampleStrings()[i]);
 }
 
 void expectSamples(const SettingsStore& s) {
@@ -268,8 +269,8 @@ TEST_F(DataDir, FollowsXdgThenHome) {
   for (const Case& c : cases) {
     set("XDG_DATA_HOME", c.xdg);
     set("HOME", c.home);
-    EXPECT_EQ(defaultDataDir(), c.expected) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
-                                            << " HOME=" << c.home.value_or("(unset)");
+    EXPECT_EQ(defaultDataDir(), c.expected)
+        << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
   }
 }
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "SwitchingFixture.h"
+#include "menu/mainMenuController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/CameraMounts.h"
-#include "menu/mainMenuController.h"
 #include "transport/ChangePlayerVehicle.h"
 
 namespace at::test {
@@ -79,8 +79,8 @@ class Switcher : public SwitchingTest {
            car.getComponent<Collider>()->enabled() && car.getComponent<VehicleCameraConfig>()->enabled();
   }
   static bool parked(GameObject& car) {
-    return car.compareTag("Untagged") && !vc(car).enabled() && body(car).isKinematic && !body(car).useGravity &&
-           body(car).interpolation == RigidbodyInterpolation::None;
+    return car.compareTag("Untagged") && !vc(car).enabled() && body(car).isKinematic &&
+           !body(car).useGravity && body(car).interpolation == RigidbodyInterpolation::None;
   }
 
   GameObject* truck = nullptr;
@@ -313,7 +313,8 @@ TEST_P(GarageTruck, TheMenusTruckChoiceIsSpawnedAndStandsBy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, GarageTruck,
-                         ::testing::Values(SpawnCase{"LoadOnly", false, 1, true}, SpawnCase{"LoadAndCarry", true, 1, true},
+                         ::testing::Values(SpawnCase{"LoadOnly", false, 1, true},
+                                           SpawnCase{"LoadAndCarry", true, 1, true},
                                            SpawnCase{"NoSuchTruck", true, 5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -396,7 +397,8 @@ TEST_P(Unloading, SlotsTrueFalseTrueHandOutSlotTwoFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, Unloading,
-                         ::testing::Values(UnloadCase{"DeckFacing", false, 180}, UnloadCase{"Reverse", true, 0}),
+                         ::testing::Values(UnloadCase{"DeckFacing", false, 180},
+                                           UnloadCase{"Reverse", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Switcher, UnloadingExtraCarsPreparesTheTruckOnlyOnTheFirstCall) {

@@ -90,7 +90,8 @@ TEST_F(Sequence, ShowsOneCheckpointAtATimeAndPlaysThePassSoundOnEachPass) {
   GameObject& car = passer("Player");
   EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(seq->isOnce);
-  const std::vector<std::vector<bool>> after = {{false, true, false}, {false, false, true}, {false, false, false}};
+  const std::vector<std::vector<bool>> after = {
+      {false, true, false}, {false, false, true}, {false, false, false}};
   for (size_t pass = 0; pass < 3; ++pass) {
     sound->stop();
     through(car, *gates[pass]);
@@ -291,7 +292,8 @@ TEST_P(ChainTags, WhoPassesWhichKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, ChainTags,
-                         ::testing::Values(ChainTagCase{"Player", true, true}, ChainTagCase{"Truck", true, false},
+                         ::testing::Values(ChainTagCase{"Player", true, true},
+                                           ChainTagCase{"Truck", true, false},
                                            ChainTagCase{"PlayerCar", true, false},
                                            ChainTagCase{"Trailer", false, false}),
                          [](const auto& info) { return std::string(info.param.tag); });
@@ -319,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Switching, ChainCollectible, ::testing::Values(false, t
 // Route arrows by level number.
 struct ArrowCase {
   const char* name;
-  int level;  // -1: "CurrentLevel" absent
+  int level;       // -1: "CurrentLevel" absent
   int shownGroup;  // -1: none
 };
 
@@ -343,7 +345,8 @@ TEST_P(LevelArrows, TheGroupOfThePlayedLevelShowsAfterOneAndAHalfSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Switching, LevelArrows,
                          ::testing::Values(ArrowCase{"Level3", 3, 2}, ArrowCase{"Level1", 1, 0},
-                                           ArrowCase{"LevelWithoutGroup", 7, -1}, ArrowCase{"NoLevel", -1, -1}),
+                                           ArrowCase{"LevelWithoutGroup", 7, -1},
+                                           ArrowCase{"NoLevel", -1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Route, TheLastCheckpointShowsAndArmsTheFinalDestination) {

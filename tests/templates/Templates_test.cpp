@@ -33,7 +33,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-const char* const kTrucks[] = {"world/level_truck_cab", "world/level_truck_cabover", "world/level_truck_bonneted"};
+const char* const kTrucks[] = {"world/level_truck_cab", "world/level_truck_cabover",
+                               "world/level_truck_bonneted"};
 // The garage's trailer order (the menu's trailer display uses the same names).
 const char* const kTrailerNames[] = {"Standard", "Desert", "Night"};
 const char* const kCars[] = {"vehicles/jeep", "vehicles/sedan", "vehicles/pickup", "vehicles/ambulance"};
@@ -117,7 +118,8 @@ TEST_F(TemplateScene, LevelTruckShowsTheTrailerTheGarageChose) {
         ASSERT_EQ(hitches.size(), 1u);
         EXPECT_EQ(&hitches[0]->gameObject(), &trailer);
         EXPECT_TRUE(hitches[0]->coupled());
-        for (int w = 0; w < static_cast<int>(hitches[0]->wheels.size()); ++w) EXPECT_TRUE(hitches[0]->wheelGrounded(w)) << w;
+        for (int w = 0; w < static_cast<int>(hitches[0]->wheels.size()); ++w)
+          EXPECT_TRUE(hitches[0]->wheelGrounded(w)) << w;
         EXPECT_GT(upright(trailer), 0.995f);
         const Vec3 fifthWheel = truck.transform().transformPoint({0, 1.45f, -1.85f});
         EXPECT_LT(glm::length(trailer.transform().position() - fifthWheel), 0.05f);
@@ -282,7 +284,9 @@ TEST_F(DeckParking, CarsDriveUpTheRampsOntoBothDecks) {
     GameObject& upper = *deck.parkingStops[0];
     ASSERT_TRUE(upper.activeSelf());
     seconds(1);
-    ASSERT_TRUE(driveUntil(*m.car0, [&] { return !upper.activeSelf(); }, 40)) << "the car never parked on the upper deck";
+    ASSERT_TRUE(driveUntil(
+        *m.car0, [&] { return !upper.activeSelf(); }, 40))
+        << "the car never parked on the upper deck";
     EXPECT_TRUE(deck.CarsToCarry[0]->activeSelf());
     // The interlude opens the bottom and, a few seconds on, hands car 1 over;
     // it takes the short ramp.
@@ -293,8 +297,11 @@ TEST_F(DeckParking, CarsDriveUpTheRampsOntoBothDecks) {
     GameObject& lower = *deck.parkingStops[1];
     ASSERT_TRUE(lower.activeSelf());
     seconds(1);
-    ASSERT_TRUE(driveUntil(*m.car1, [&] { return !lower.activeSelf(); }, 40)) << "the car never parked on the lower deck";
-    const Vec3 onDeck = trailersOf(truck).ActiveTrailer->transform().inverseTransformPoint(m.car1->transform().position());
+    ASSERT_TRUE(driveUntil(
+        *m.car1, [&] { return !lower.activeSelf(); }, 40))
+        << "the car never parked on the lower deck";
+    const Vec3 onDeck =
+        trailersOf(truck).ActiveTrailer->transform().inverseTransformPoint(m.car1->transform().position());
     EXPECT_NEAR(onDeck.y, 0.25f, 0.15f);
     for (GameObject* o : {&truck, m.car0, m.car1, &m.controller->gameObject()}) engine.destroy(o);
     frames(1);
@@ -308,7 +315,8 @@ TEST_F(TemplateScene, ArmyCarsFitUnderTheUpperDeck) {
   GameObject& trailer = *trailersOf(truck).ActiveTrailer;
   const Vec3 slot = trailer.getComponent<CarParkInTruck>()->CarsToCarry[1]->transform().position();
   RaycastHit up, left, right;
-  ASSERT_TRUE(Physics::raycast(slot + Vec3(0, 0.3f, 0), {0, 1, 0}, up, 5, kAllLayers, QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::raycast(slot + Vec3(0, 0.3f, 0), {0, 1, 0}, up, 5, kAllLayers,
+                               QueryTriggerInteraction::Ignore));
   ASSERT_TRUE(Physics::raycast(slot + Vec3(0, 1.0f, 0), -trailer.transform().right(), left, 3, kAllLayers,
                                QueryTriggerInteraction::Ignore));
   ASSERT_TRUE(Physics::raycast(slot + Vec3(0, 1.0f, 0), trailer.transform().right(), right, 3, kAllLayers,
@@ -350,7 +358,7 @@ TEST_F(TemplateScene, ArmyCarsDrive) {
     auto* v = car.getComponent<VehicleController>();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(car.layer(), engine.layerIndex("Vehicle"));
-    EXPECT_FALSE(v->canControl);  // parked until the game hands it over
+    EXPECT_FALSE(v->canControl);                          // parked until the game hands it over
     EXPECT_EQ(car.getComponents<Collider>().size(), 1u);  // the hand-over switches "its collider"
     seconds(1.5);
     for (int i = 0; i < static_cast<int>(v->wheels.size()); ++i) EXPECT_TRUE(v->wheelGrounded(i)) << i;
@@ -401,8 +409,10 @@ TEST(TemplateOrder, GarageAndLevelsAgree) {
   };
   const nlohmann::json menu = parseJsonFile(dir / "scenes/menu.json");
   std::vector<std::string> garageTrucks, garageTrailers;
-  for (const auto& t : objectNamed(menu["objects"], "Trucks")["children"]) garageTrucks.push_back(t.value("template", ""));
-  for (const auto& t : objectNamed(menu["objects"], "Trailers")["children"]) garageTrailers.push_back(t.value("name", ""));
+  for (const auto& t : objectNamed(menu["objects"], "Trucks")["children"])
+    garageTrucks.push_back(t.value("template", ""));
+  for (const auto& t : objectNamed(menu["objects"], "Trailers")["children"])
+    garageTrailers.push_back(t.value("name", ""));
   ASSERT_EQ(garageTrucks.size(), 3u);
   EXPECT_EQ(garageTrailers, (std::vector<std::string>{kTrailerNames, kTrailerNames + 3}));
 
@@ -410,7 +420,8 @@ TEST(TemplateOrder, GarageAndLevelsAgree) {
   const nlohmann::json transport = parseJsonFile(dir / "scenes/transport.json");
   std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& o) {
     for (const auto& c : o.value("components", nlohmann::json::array()))
-      if (c.value("type", "") == "CarTransportController") levelTrucks = c["truckTemplates"].get<std::vector<std::string>>();
+      if (c.value("type", "") == "CarTransportController")
+        levelTrucks = c["truckTemplates"].get<std::vector<std::string>>();
     for (const auto& child : o.value("children", nlohmann::json::array())) find(child);
   };
   for (const auto& o : transport["objects"]) find(o);

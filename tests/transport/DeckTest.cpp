@@ -9,8 +9,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/DrivingCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "transport/ParkingInTruck.h"
 #include "transport/Trailers.h"
 #include "transport/TransportersAnimCheck.h"
@@ -93,14 +93,15 @@ TEST_P(DeckSpotFacing, ReverseSpotCountsOnlyCarsFacingAgainstIt) {
   Ref<GameObject> alive(&s);
   runFor(engine, 5.2);
   EXPECT_EQ(!alive, c.counts);
-  EXPECT_EQ(switcher->calls, c.counts ? std::vector<std::string>{"changeTargrtVehicle"} : std::vector<std::string>{});
+  EXPECT_EQ(switcher->calls,
+            c.counts ? std::vector<std::string>{"changeTargrtVehicle"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, DeckSpotFacing,
-                         ::testing::Values(FacingCase{false, 0, true},     // any facing on a plain spot
-                                           FacingCase{true, 0, false},     // same way as the spot: 180 degrees
-                                           FacingCase{true, 180, true},    // straight against it
-                                           FacingCase{true, 220, true},    // 40 degrees off
+                         ::testing::Values(FacingCase{false, 0, true},   // any facing on a plain spot
+                                           FacingCase{true, 0, false},   // same way as the spot: 180 degrees
+                                           FacingCase{true, 180, true},  // straight against it
+                                           FacingCase{true, 220, true},  // 40 degrees off
                                            FacingCase{true, 230, false}));  // 50 degrees off
 
 TEST_F(Deck, SpotIgnoresOtherTags) {
@@ -386,7 +387,8 @@ TEST_F(Deck, DeckOperationsSetTheAnimatorAndLog) {
   deck.closeBottom();
   EXPECT_FALSE(anim.getBool("OpenBottom"));
   EXPECT_TRUE(anim.getBool("CloseBottom"));
-  for (const char* line : {"open top", "open bottom", "close top", "close bottom"}) EXPECT_TRUE(logs.contains(line)) << line;
+  for (const char* line : {"open top", "open bottom", "close top", "close bottom"})
+    EXPECT_TRUE(logs.contains(line)) << line;
   deck.isKinematic();
   EXPECT_TRUE(own.isKinematic);
   EXPECT_TRUE(extraBody.isKinematic);

@@ -66,11 +66,12 @@ TEST_F(MissionSetup, SpawnsCarsAndChosenTruckAndPlacesTheCameras) {
   ASSERT_TRUE(missions->myActiveTrailer);
   EXPECT_EQ(missions->myActiveTrailer->name(), "Trailer1");
   EXPECT_TRUE(missions->myActiveTrailer->activeSelf());
-  for (auto [camera, spot] : {std::pair{initialCamera, m.InitialCameraPos.get()},
-                              std::pair{finalCamera, m.FinalCameraPos.get()},
-                              std::pair{finalCutScene, m.FinalCutScenePos.get()}}) {
+  for (auto [camera, spot] :
+       {std::pair{initialCamera, m.InitialCameraPos.get()}, std::pair{finalCamera, m.FinalCameraPos.get()},
+        std::pair{finalCutScene, m.FinalCutScenePos.get()}}) {
     EXPECT_TRUE(nearly(camera->transform().position(), spot->transform().position())) << camera->name();
-    EXPECT_LT(angleBetween(camera->transform().rotation(), spot->transform().rotation()), 0.1f) << camera->name();
+    EXPECT_LT(angleBetween(camera->transform().rotation(), spot->transform().rotation()), 0.1f)
+        << camera->name();
   }
 }
 
@@ -90,7 +91,7 @@ TEST_F(MissionSetup, LevelWithoutTruckSpawnStopsAfterTheCameras) {
 struct StartCase {
   MT type;
   const char* player;  // "truck", "car0", "car1", "ship", "crane"
-  const char* sky;  // empty: the scene keeps the sky its author set
+  const char* sky;     // empty: the scene keeps the sky its author set
 };
 
 class MissionStart : public TransportScene, public ::testing::WithParamInterface<StartCase> {};
@@ -122,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(EveryType, MissionStart,
                                            StartCase{MT::Craneloading, "truck", "Day"},
                                            StartCase{MT::shipcarry, "ship", "Night"},
                                            StartCase{MT::MobileCrane, "crane", ""}),
-                         [](const auto& info) { return atEnumInfo(info.param.type).nameOf(static_cast<int>(info.param.type)); });
+                         [](const auto& info) {
+                           return atEnumInfo(info.param.type).nameOf(static_cast<int>(info.param.type));
+                         });
 
 TEST_F(MissionSetup, EmptyTruckIsHandedOverWithoutDriverControlUntilTheSkip) {
   missions->missions = {mission(1, MT::EmptyTruck)};
@@ -213,7 +216,8 @@ TEST_F(MissionSetup, UnloadingLevelWithOneCarIsRefusedWithALogLine) {
   missions->missions = {m};
   startLevel(1);
   runFor(engine, 0.6);
-  EXPECT_TRUE(logs.containsError("CarTransportController: placing the cars on the decks failed: car 1 is missing"));
+  EXPECT_TRUE(
+      logs.containsError("CarTransportController: placing the cars on the decks failed: car 1 is missing"));
   EXPECT_FALSE(deckAnimator()->getBool("OpenBottom"));
 }
 
@@ -246,7 +250,8 @@ TEST_F(MissionSetup, ShipLevelHidesTheTruckAndPutsTheShipOnItsSpawnAtNightWithRa
 
 TEST_F(MissionSetup, MobileCraneLevelStagesTheCraneAndHandsItOver) {
   auto m = mission(6, MT::MobileCrane);
-  m.mobielCraneData = {{&pose("CraneStart", Vec3(-20, 0, 5), 45), &pose("PickHere", Vec3(-30, 0, 8)), nullptr}};
+  m.mobielCraneData = {
+      {&pose("CraneStart", Vec3(-20, 0, 5), 45), &pose("PickHere", Vec3(-30, 0, 8)), nullptr}};
   missions->missions = {m};
   startLevel(6);
   EXPECT_EQ(truck()->getComponent<Rigidbody>()->constraints, RigidbodyConstraints::FreezeAll);
@@ -310,7 +315,8 @@ TEST_P(CraneStaging, PickCarsFollowTheTrailerOutsideLevelEight) {
   EXPECT_TRUE(nearly(missions->carToDrop1->transform().position(), Vec3(3, 0, 200)));
   EXPECT_TRUE(nearly(missions->dropTrig2->transform().position(), Vec3(6, 0, 200)));
   EXPECT_TRUE(nearly(missions->dummyShip->transform().position(), Vec3(7, 0, 300)));
-  EXPECT_LT(angleBetween(missions->staticCrane->transform().rotation(), quatFromEuler(Vec3(0, 180, 0))), 0.1f);
+  EXPECT_LT(angleBetween(missions->staticCrane->transform().rotation(), quatFromEuler(Vec3(0, 180, 0))),
+            0.1f);
   if (c.ridesOnTrailer) {
     EXPECT_TRUE(nearly(missions->carToPick1->transform().position(), deckCar(0)->transform().position()));
     EXPECT_TRUE(nearly(missions->carToPick2->transform().position(), deckCar(2)->transform().position()));

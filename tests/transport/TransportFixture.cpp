@@ -44,10 +44,13 @@ std::string trailerJson(int index) {
     "components": [
       {"type": "Animator"},
       {"type": "Rigidbody", "useGravity": false, "mass": 4000},
-      {"type": "truckRigidBodyController", "_anim": ")" + at + R"("},
+      {"type": "truckRigidBodyController", "_anim": ")" +
+         at + R"("},
       {"type": "CarParkInTruck",
-       "parkingStops": [")" + at + R"(/Stop0", ")" + at + R"(/Stop1"],
-       "CarsToCarry": [")" + at + R"(/Deck0", ")" + at + R"(/Deck1", ")" + at + R"(/Deck2", ")" + at + R"(/Deck3"]}],
+       "parkingStops": [")" +
+         at + R"(/Stop0", ")" + at + R"(/Stop1"],
+       "CarsToCarry": [")" +
+         at + R"(/Deck0", ")" + at + R"(/Deck1", ")" + at + R"(/Deck2", ")" + at + R"(/Deck3"]}],
     "children": [
       {"name": "Stop0", "position": [0, 3, 2]},
       {"name": "Stop1", "position": [0, 1, 2]},
@@ -67,7 +70,8 @@ std::string truckJson(const std::string& name) {
       {"name": "Carrier", "components": [
          {"type": "Trailers", "AllTrailers": ["Carrier/Trailer0", "Carrier/Trailer1"]},
          {"type": "BoxCollider", "enabled": false, "isTrigger": true, "size": [3, 4, 14], "center": [0, 2, -9]}],
-       "children": [)" + trailerJson(0) + ", " + trailerJson(1) + "]}]}";
+       "children": [)" +
+         trailerJson(0) + ", " + trailerJson(1) + "]}]}";
 }
 
 }  // namespace
@@ -192,7 +196,8 @@ GameObject& TransportScene::pose(const std::string& name, Vec3 position, float y
   return o;
 }
 
-CarTransportController::MissionInfo TransportScene::mission(int number, CarTransportController::MissionType type) {
+CarTransportController::MissionInfo TransportScene::mission(int number,
+                                                            CarTransportController::MissionType type) {
   CarTransportController::MissionInfo m;
   m.level = number;
   m.type = type;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempContent.h"
 #include "core/GameControllerNEW.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/content/ContentLibrary.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/DrivingCamera.h"
+#include "support/TempContent.h"
 #include "transport/CarTransportController.h"
 #include "transport/VehicleSwitcherLink.h"
 #include "world/PassengerMsgsController.h"
@@ -63,7 +63,9 @@ class FakeSwitcher : public at::Component {
 // Points the triggers at FakeSwitcher while it lives.
 class UseFakeSwitcher {
  public:
-  UseFakeSwitcher() : saved_(at::VehicleSwitcherLink::typeName()) { at::VehicleSwitcherLink::typeName() = "FakeSwitcher"; }
+  UseFakeSwitcher() : saved_(at::VehicleSwitcherLink::typeName()) {
+    at::VehicleSwitcherLink::typeName() = "FakeSwitcher";
+  }
   ~UseFakeSwitcher() { at::VehicleSwitcherLink::typeName() = saved_; }
 
  private:

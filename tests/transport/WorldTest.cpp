@@ -151,8 +151,8 @@ struct WeatherRig {
   SkyboxChanger* sky = nullptr;
   PassengerMsgsController* feed = nullptr;
   Light* sun = nullptr;
-  GameObject *wipersOn = nullptr, *wipersOff = nullptr, *chat = nullptr, *entries = nullptr, *banner = nullptr,
-             *icon = nullptr;
+  GameObject *wipersOn = nullptr, *wipersOff = nullptr, *chat = nullptr, *entries = nullptr,
+             *banner = nullptr, *icon = nullptr;
   Text* bannerText = nullptr;
   TweenAnimation* hideBanner = nullptr;
   Scrollbar* scroll = nullptr;
@@ -250,8 +250,10 @@ TEST_F(Weather, RainDarkensTheSunThundersAtRandomAndWarnsTheDriver) {
   const double interval = thunderTimes[1] - thunderTimes[0];
   EXPECT_GE(interval, 5.0 - 0.02);
   EXPECT_LE(interval, 10.0 + 0.02);
-  for (size_t i = 2; i < thunderTimes.size(); ++i) EXPECT_NEAR(thunderTimes[i] - thunderTimes[i - 1], interval, 0.02);
-  EXPECT_EQ(chatLines(), (std::vector<std::string>{"Be careful! Rain is about to start.", "Use wipers for clear view."}));
+  for (size_t i = 2; i < thunderTimes.size(); ++i)
+    EXPECT_NEAR(thunderTimes[i] - thunderTimes[i - 1], interval, 0.02);
+  EXPECT_EQ(chatLines(),
+            (std::vector<std::string>{"Be careful! Rain is about to start.", "Use wipers for clear view."}));
 }
 
 TEST_F(Weather, RainStoppedWithinFourSecondsStillShowsTheWiperMessage) {

@@ -44,7 +44,7 @@ TEST_F(AnimationTest, AnimatorParametersDriveStatesAndClipsMoveChildren) {
   EXPECT_NEAR(wrapAngle(ramp.localEulerAngles().x), -10, 0.5);
   seconds(0.5);
   EXPECT_NEAR(wrapAngle(ramp.localEulerAngles().x), -20, 1e-2);
-  EXPECT_TRUE(anim->getBool("CloseTop"));  // the clip's event at its end
+  EXPECT_TRUE(anim->getBool("CloseTop"));          // the clip's event at its end
   EXPECT_EQ(anim->currentStateName(), "OpenTop");  // still open: its bool holds
   anim->setBool("OpenTop", false);
   frames(1);

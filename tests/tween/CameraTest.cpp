@@ -61,8 +61,9 @@ TEST_F(CameraTest, BlendStyles) {
     CameraBlendStyle style;
     float atHalf;  // blend weight halfway through
   } cases[] = {
-      {CameraBlendStyle::Cut, 1}, {CameraBlendStyle::EaseIn, 0.25f}, {CameraBlendStyle::EaseOut, 0.75f},
-      {CameraBlendStyle::EaseInOut, 0.5f}, {CameraBlendStyle::Linear, 0.5f},
+      {CameraBlendStyle::Cut, 1},         {CameraBlendStyle::EaseIn, 0.25f},
+      {CameraBlendStyle::EaseOut, 0.75f}, {CameraBlendStyle::EaseInOut, 0.5f},
+      {CameraBlendStyle::Linear, 0.5f},
   };
   for (const auto& c : cases) {
     Engine e;
@@ -131,7 +132,8 @@ TEST_F(CameraTest, ViewportProjectionRoundTrip) {
   camera->transform().setEulerAngles({10, 30, 0});
   Vec3 world = camera->viewportToWorldPoint({0.25f, 0.75f, 12});
   expectVec(camera->worldToViewportPoint(world), {0.25f, 0.75f, 12}, 1e-3f);
-  Vec3 centre = camera->worldToViewportPoint(camera->transform().position() + camera->transform().forward() * 5.0f);
+  Vec3 centre =
+      camera->worldToViewportPoint(camera->transform().position() + camera->transform().forward() * 5.0f);
   expectVec(centre, {0.5f, 0.5f, 5}, 1e-4f);
   CameraRay ray = camera->viewportPointToRay({0.5f, 0.5f});
   expectVec(ray.direction, camera->transform().forward(), 1e-4f);

@@ -8,7 +8,9 @@ class FakeImage : public Component {
   AT_COMPONENT(FakeImage, Component)
  public:
   static void describe(Type<FakeImage>& t) {
-    t.field("fillAmount", &FakeImage::fillAmount).field("color", &FakeImage::color).field("intensity", &FakeImage::intensity);
+    t.field("fillAmount", &FakeImage::fillAmount)
+        .field("color", &FakeImage::color)
+        .field("intensity", &FakeImage::intensity);
   }
   float fillAmount = 0;
   Color color{1, 1, 1, 1};

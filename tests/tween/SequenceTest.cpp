@@ -43,7 +43,8 @@ TEST_F(SequenceTest, RestartingALoopedSequenceReplaysFromTheFirstStartValue) {
   float v = 0;
   auto s = tween::sequence();
   s->append(tween::to<float>([&] { return v; }, [&](const float& x) { v = x; }, 4.0f, 0.5f)
-                ->setEase(Ease::Linear).shared_from_this());
+                ->setEase(Ease::Linear)
+                .shared_from_this());
   s->setLoops(2, LoopType::Restart);
   seconds(0.75);
   EXPECT_NEAR(v, 2, 1e-3);
@@ -104,7 +105,7 @@ TEST_F(TweenAnimationTest, PlayAndRestartByIdOnChildren) {
   seconds(0.25);
   expectVec(panel.localPosition(), {0, 100, 0});
   expectVec(icon.localEulerAngles(), {0, 90, 0}, 1e-2f);  // inactive children count too
-  expectVec(panel.localScale(), {1, 1, 1});           // the other id did not play
+  expectVec(panel.localScale(), {1, 1, 1});               // the other id did not play
   // Restart plays again from the start value first captured.
   EXPECT_EQ(restartById(*root, "psf11"), 2);
   frames(1);
@@ -152,7 +153,9 @@ TEST_F(TweenAnimationTest, FillAmountFadeAndFloatThroughRegisteredFields) {
   seconds(0.5);
   const Component* img = root->getComponent("FakeImage");
   ASSERT_TRUE(img);
-  auto field = [&](const char* name) { return img->typeInfo()->findField(name)->get(Target{const_cast<Component*>(img)}); };
+  auto field = [&](const char* name) {
+    return img->typeInfo()->findField(name)->get(Target{const_cast<Component*>(img)});
+  };
   EXPECT_FLOAT_EQ(static_cast<float>(field("fillAmount").asFloat()), 1);
   EXPECT_FLOAT_EQ(field("color").asColor().a, 0);
   EXPECT_FLOAT_EQ(static_cast<float>(field("intensity").asFloat()), 3);

@@ -92,7 +92,8 @@ TEST_F(TweenTest, TweenDiesWithItsTargetAndKillByTarget) {
   auto& b = engine.createObject("B");
   auto ta = tweenValue(1, 1, &a);
   float other = 0;
-  auto tb = tween::to<float>(&b, "x", [&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 1.0f);
+  auto tb = tween::to<float>(
+      &b, "x", [&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 1.0f);
   frames(6);
   engine.destroy(&a);
   frames(1);  // destroyed at the end of this frame
@@ -111,9 +112,8 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     double at;
     float expected;
   } cases[] = {
-      {LoopType::Restart, 0.75, 5},  {LoopType::Restart, 1.5, 10},
-      {LoopType::Yoyo, 0.75, 5},
-      {LoopType::Restart, 0.6, 2},   {LoopType::Yoyo, 0.6, 8},      {LoopType::Yoyo, 1.5, 10},
+      {LoopType::Restart, 0.75, 5}, {LoopType::Restart, 1.5, 10}, {LoopType::Yoyo, 0.75, 5},
+      {LoopType::Restart, 0.6, 2},  {LoopType::Yoyo, 0.6, 8},     {LoopType::Yoyo, 1.5, 10},
   };
   for (const auto& c : cases) {
     Engine e;
@@ -193,17 +193,20 @@ TEST(EaseTable, KnownPoints) {
     Ease ease;
     float t, expected;
   } cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InQuart, 0.5f, 0.0625f},  {Ease::InQuint, 0.5f, 0.03125f},
-      {Ease::InSine, 0.5f, 0.29289f},   {Ease::OutSine, 0.5f, 0.70711f}, {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutExpo, 0.5f, 0.96875f}, {Ease::InCirc, 0.5f, 0.13397f},
-      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
-      {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::InQuint, 0.5f, 0.03125f},   {Ease::InSine, 0.5f, 0.29289f},
+      {Ease::OutSine, 0.5f, 0.70711f},   {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InCirc, 0.5f, 0.13397f},    {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutElastic, 0.5f, 1.015625f},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-4) << atEnumInfo(c.ease).nameOf(static_cast<int>(c.ease));
+    EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-4)
+        << atEnumInfo(c.ease).nameOf(static_cast<int>(c.ease));
   // Every ease starts at 0 and ends at 1.
   for (const auto& [name, v] : atEnumInfo(Ease{}).values) {
     EXPECT_FLOAT_EQ(evaluateEase(static_cast<Ease>(v), 0), 0) << name;

@@ -23,7 +23,8 @@ struct Controls : UiTest {
     s.setMinValue(min);
     s.setMaxValue(max);
     s.setWholeNumbers(whole);
-    s.onValueChanged.addListener([this](const at::Value& v) { changes.push_back(static_cast<float>(v.asFloat())); });
+    s.onValueChanged.addListener(
+        [this](const at::Value& v) { changes.push_back(static_cast<float>(v.asFloat())); });
     return s;
   }
 };
@@ -129,8 +130,12 @@ TEST_F(Controls, ColourPickerConvertsAndPicks) {
     at::Color rgb;
   };
   const std::vector<Case> cases = {
-      {0, 1, 1, {1, 0, 0, 1}},        {1.0f / 3, 1, 1, {0, 1, 0, 1}}, {2.0f / 3, 1, 1, {0, 0, 1, 1}},
-      {1.0f / 6, 1, 1, {1, 1, 0, 1}}, {0, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}}, {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}},
+      {0, 1, 1, {1, 0, 0, 1}},
+      {1.0f / 3, 1, 1, {0, 1, 0, 1}},
+      {2.0f / 3, 1, 1, {0, 0, 1, 1}},
+      {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+      {0, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+      {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}},
   };
   for (const auto& c : cases) {
     at::Color got = at::hsvToColor(c.h, c.s, c.v);

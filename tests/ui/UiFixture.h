@@ -41,7 +41,8 @@ class UiTest : public ::testing::Test {
   void frame() { engine.frame(1.0 / 60); }
 
   // A box from `pos` (lower-left corner) of `size`, in the parent's canvas units.
-  at::GameObject& box(const std::string& name, at::Vec2 pos, at::Vec2 size, at::GameObject* parent = nullptr) {
+  at::GameObject& box(const std::string& name, at::Vec2 pos, at::Vec2 size,
+                      at::GameObject* parent = nullptr) {
     auto& obj = engine.createObject(name, parent ? parent : &canvasObject);
     auto& rt = obj.addComponent<at::RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = at::Vec2(0.0f);

@@ -89,7 +89,7 @@ TEST_F(ControlsTest, TiltHasANeutralZoneAndFullLock) {
     float g;
     float steer;
   };
-  const Case cases[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {-0.06f, 0.0f}, {0.255f, 0.5f},
+  const Case cases[] = {{0.0f, 0.0f},     {0.05f, 0.0f}, {-0.06f, 0.0f}, {0.255f, 0.5f},
                         {-0.255f, -0.5f}, {0.45f, 1.0f}, {0.9f, 1.0f}};
   for (const auto& c : cases) {
     EXPECT_NEAR(MobileInputButtons::tiltSteer(c.g), c.steer, 1e-4f) << c.g;

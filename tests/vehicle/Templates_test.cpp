@@ -38,7 +38,7 @@ TEST_F(TemplateTest, LandVehiclesSettleAndDrive) {
     float speedAfter6s;  // at least
   };
   const Case cases[] = {
-      {"vehicles/car", 100, 45},          {"vehicles/army_truck", 80, 25},
+      {"vehicles/car", 100, 45},           {"vehicles/army_truck", 80, 25},
       {"vehicles/cab_over_truck", 88, 27}, {"vehicles/bonneted_truck", 96, 30},
       {"vehicles/mobile_crane", 50, 25},   {"vehicles/forklift", 20, 15},
       {"vehicles/excavator", 10, 8},       {"vehicles/bulldozer", 10, 8},
@@ -78,7 +78,8 @@ TEST_F(TemplateTest, LandVehiclesSettleAndDrive) {
 TEST_F(TemplateTest, TruckPullsItsTrailerRoundAFullTurn) {
   GameObject& truck = spawn("vehicles/army_truck", {0, 0.1f, 0});
   auto* v = truck.getComponent<VehicleController>();
-  GameObject* trailer = truck.transform().find("CarCarrier") ? &truck.transform().find("CarCarrier")->gameObject() : nullptr;
+  GameObject* trailer =
+      truck.transform().find("CarCarrier") ? &truck.transform().find("CarCarrier")->gameObject() : nullptr;
   ASSERT_NE(trailer, nullptr);
   auto* hitch = trailer->getComponent<TrailerHitch>();
   ASSERT_NE(hitch, nullptr);

@@ -117,10 +117,9 @@ TEST_F(VehicleControllerTest, PlayerCollisionEventNamesTheVehicleAndWhatItHit) {
   wall.transform().setPosition({0, 1, 15});
   wall.addComponent<BoxCollider>().size = {30, 2, 1};
   std::vector<std::string> heard;
-  int id = VehicleController::addPlayerCollisionListener(
-      [&](VehicleController& who, const Collision& c) {
-        heard.push_back(who.gameObject().name() + " hit " + c.gameObject->name());
-      });
+  int id = VehicleController::addPlayerCollisionListener([&](VehicleController& who, const Collision& c) {
+    heard.push_back(who.gameObject().name() + " hit " + c.gameObject->name());
+  });
   // Both drive into the wall: the player by keyboard, the other by code.
   parked.throttleInput = 1.0f;
   input().setKey("up", true);

@@ -38,9 +38,11 @@ GameObject* nearestHandler(GameObject* start, Wants wants) {
 }
 
 GameObject* pressTaker(GameObject* start) {
-  if (auto* g = nearestHandler<PointerDownHandler>(start, [](const PointerDownHandler& h) { return h.handlesPointerDown(); }))
+  if (auto* g = nearestHandler<PointerDownHandler>(
+          start, [](const PointerDownHandler& h) { return h.handlesPointerDown(); }))
     return g;
-  return nearestHandler<PointerClickHandler>(start, [](const PointerClickHandler& h) { return h.handlesPointerClick(); });
+  return nearestHandler<PointerClickHandler>(
+      start, [](const PointerClickHandler& h) { return h.handlesPointerClick(); });
 }
 
 bool shown(const GameObject& obj) {
@@ -111,25 +113,29 @@ void Runner::pointerClick(GameObject& obj, const std::string& command) {
 
 void Runner::pointerPress(GameObject& obj, const std::string& command) {
   std::erase_if(held_, [](const HeldPointer& h) { return !h.object; });
-  auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
+  auto it =
+      std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
   if (it != held_.end()) {
     // A button lets go by itself when it is hidden or disabled; the finger
     // may then press it again.
     GameObject* taker = pressTaker(&obj);
     auto buttons = taker ? taker->getComponents<Button>() : std::vector<Button*>{};
-    bool stillHeld = buttons.empty() || std::any_of(buttons.begin(), buttons.end(), [](Button* b) { return b->held(); });
+    bool stillHeld =
+        buttons.empty() || std::any_of(buttons.begin(), buttons.end(), [](Button* b) { return b->held(); });
     if (stillHeld) fail(command + ": " + obj.path() + " is already pressed");
     pointerRelease(obj, command);
   }
   Vec2 spot = pointerSpot(obj, command);
   int pointer = kFirstHoldPointer;
-  while (std::any_of(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; })) ++pointer;
+  while (std::any_of(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; }))
+    ++pointer;
   held_.push_back({Ref<GameObject>(&obj), pointer, spot});
   EventSystem::of(engine()).process({PointerChange::Kind::Down, pointer, spot});
 }
 
 void Runner::pointerRelease(GameObject& obj, const std::string& command) {
-  auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
+  auto it =
+      std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.object.get() == &obj; });
   if (it == held_.end()) fail(command + ": " + obj.path() + " is not pressed (press it first)");
   HeldPointer h = *it;
   held_.erase(it);
@@ -170,22 +176,38 @@ GameObject* Runner::wiredButton(const Command& c) {
       if (calls(e)) return obj;
     }
   }
-  const char* word = c.kind == CommandKind::ClickWired ? "click-wired" : c.kind == CommandKind::PressWired ? "press-wired" : "release-wired";
+  const char* word = c.kind == CommandKind::ClickWired   ? "click-wired"
+                     : c.kind == CommandKind::PressWired ? "press-wired"
+                                                         : "release-wired";
   fail(std::string(word) + ": no active, interactable button calls " + c.name + "." + c.op +
        (arg ? " with " + arg->toString() : std::string()));
 }
 
 void Runner::playerInput(const Command& c) {
   switch (c.kind) {
-    case CommandKind::Click: pointerClick(*objectOf(resolve(c.target)), "click"); return;
-    case CommandKind::Press: pointerPress(*objectOf(resolve(c.target)), "press"); return;
-    case CommandKind::Release: pointerRelease(*objectOf(resolve(c.target)), "release"); return;
-    case CommandKind::ClickWired: pointerClick(*wiredButton(c), "click-wired"); return;
-    case CommandKind::PressWired: pointerPress(*wiredButton(c), "press-wired"); return;
-    case CommandKind::ReleaseWired: pointerRelease(*wiredButton(c), "release-wired"); return;
+    case CommandKind::Click:
+      pointerClick(*objectOf(resolve(c.target)), "click");
+      return;
+    case CommandKind::Press:
+      pointerPress(*objectOf(resolve(c.target)), "press");
+      return;
+    case CommandKind::Release:
+      pointerRelease(*objectOf(resolve(c.target)), "release");
+      return;
+    case CommandKind::ClickWired:
+      pointerClick(*wiredButton(c), "click-wired");
+      return;
+    case CommandKind::PressWired:
+      pointerPress(*wiredButton(c), "press-wired");
+      return;
+    case CommandKind::ReleaseWired:
+      pointerRelease(*wiredButton(c), "release-wired");
+      return;
     case CommandKind::KeyDown:
     case CommandKind::KeyUp:
-      if (!Input::isKnownKey(c.name)) fail("key: unknown key name \"" + c.name + "\" (letters, digits, space, escape, up, down, left, right, return...)");
+      if (!Input::isKnownKey(c.name))
+        fail("key: unknown key name \"" + c.name +
+             "\" (letters, digits, space, escape, up, down, left, right, return...)");
       Input::of(engine()).setKey(c.name, c.kind == CommandKind::KeyDown);
       return;
     case CommandKind::Tap: {
@@ -195,8 +217,11 @@ void Runner::playerInput(const Command& c) {
       in.pointerUp(centre);
       return;
     }
-    case CommandKind::Input: drivingInput(engine(), c.name, *c.argument); return;
-    default: break;
+    case CommandKind::Input:
+      drivingInput(engine(), c.name, *c.argument);
+      return;
+    default:
+      break;
   }
   fail("not a player input command");
 }

@@ -45,8 +45,8 @@ std::string trimmed(std::string_view s) {
 long framesFor(double seconds) { return static_cast<long>(std::llround(seconds / App::kFrameStep)); }
 
 bool isVectorKind(Value::Kind k) {
-  return k == Value::Kind::Vec2 || k == Value::Kind::Vec3 || k == Value::Kind::Vec4 || k == Value::Kind::Color ||
-         k == Value::Kind::Quat;
+  return k == Value::Kind::Vec2 || k == Value::Kind::Vec3 || k == Value::Kind::Vec4 ||
+         k == Value::Kind::Color || k == Value::Kind::Quat;
 }
 
 int vectorSize(Value::Kind k) { return k == Value::Kind::Vec2 ? 2 : k == Value::Kind::Vec3 ? 3 : 4; }
@@ -63,8 +63,10 @@ int vectorComponent(Value::Kind k, const std::string& name) {
 
 Vec4 vectorOf(const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::Vec2: return Vec4(v.asVec2(), 0, 0);
-    case Value::Kind::Vec3: return Vec4(v.asVec3(), 0);
+    case Value::Kind::Vec2:
+      return Vec4(v.asVec2(), 0, 0);
+    case Value::Kind::Vec3:
+      return Vec4(v.asVec3(), 0);
     case Value::Kind::Color: {
       Color c = v.asColor();
       return Vec4(c.r, c.g, c.b, c.a);
@@ -73,17 +75,23 @@ Vec4 vectorOf(const Value& v) {
       Quat q = v.asQuat();
       return Vec4(q.x, q.y, q.z, q.w);
     }
-    default: return v.asVec4();
+    default:
+      return v.asVec4();
   }
 }
 
 Value vectorValue(Value::Kind k, const Vec4& v) {
   switch (k) {
-    case Value::Kind::Vec2: return Value(Vec2(v));
-    case Value::Kind::Vec3: return Value(Vec3(v));
-    case Value::Kind::Color: return Value(Color{v.x, v.y, v.z, v.w});
-    case Value::Kind::Quat: return Value(Quat(v.w, v.x, v.y, v.z));
-    default: return Value(v);
+    case Value::Kind::Vec2:
+      return Value(Vec2(v));
+    case Value::Kind::Vec3:
+      return Value(Vec3(v));
+    case Value::Kind::Color:
+      return Value(Color{v.x, v.y, v.z, v.w});
+    case Value::Kind::Quat:
+      return Value(Quat(v.w, v.x, v.y, v.z));
+    default:
+      return Value(v);
   }
 }
 
@@ -118,7 +126,8 @@ const Builtin kBuiltins[] = {
      [](GameObject& g, const Value& v) { g.transform().setLocalPosition(v.asVec3()); }},
     {"eulerAngles", FieldKind::Vec3, [](GameObject& g) { return Value(g.transform().eulerAngles()); },
      [](GameObject& g, const Value& v) { g.transform().setEulerAngles(v.asVec3()); }},
-    {"localEulerAngles", FieldKind::Vec3, [](GameObject& g) { return Value(g.transform().localEulerAngles()); },
+    {"localEulerAngles", FieldKind::Vec3,
+     [](GameObject& g) { return Value(g.transform().localEulerAngles()); },
      [](GameObject& g, const Value& v) { g.transform().setLocalEulerAngles(v.asVec3()); }},
     {"localScale", FieldKind::Vec3, [](GameObject& g) { return Value(g.transform().localScale()); },
      [](GameObject& g, const Value& v) { g.transform().setLocalScale(v.asVec3()); }},
@@ -189,18 +198,28 @@ void Runner::runFrames(long n) { app_.runFrames(n); }
 void Runner::execute(const Command& c, int number, const std::string& shown) {
   SettingsStore& prefs = engine().prefs();
   switch (c.kind) {
-    case CommandKind::PrefsClear: prefs.clear(); return;
+    case CommandKind::PrefsClear:
+      prefs.clear();
+      return;
     case CommandKind::PrefsSetInt:
       prefs.setInt(c.name, static_cast<int>(*parseInteger(*c.argument)));
       return;
     case CommandKind::PrefsSetFloat:
       prefs.setFloat(c.name, static_cast<float>(*parseFloat(*c.argument)));
       return;
-    case CommandKind::PrefsSetString: prefs.setString(c.name, c.argument.value_or("")); return;
-    case CommandKind::Query: emit(evaluate(c.query)); return;
-    case CommandKind::Let: variables_[c.name] = evaluate(c.query); return;
+    case CommandKind::PrefsSetString:
+      prefs.setString(c.name, c.argument.value_or(""));
+      return;
+    case CommandKind::Query:
+      emit(evaluate(c.query));
+      return;
+    case CommandKind::Let:
+      variables_[c.name] = evaluate(c.query);
+      return;
     case CommandKind::Expect:
-    case CommandKind::Until: check(c, number, shown); return;
+    case CommandKind::Until:
+      check(c, number, shown);
+      return;
     case CommandKind::Launch:
       if (!app_.launch()) fail("launch: the start scene could not be loaded (see the log)");
       return;
@@ -211,8 +230,8 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
       if (c.sceneIndex) {
         index = *c.sceneIndex;
         if (index >= count)
-          fail("load: there is no scene " + std::to_string(index) + " (the build list has " + std::to_string(count) +
-               ")");
+          fail("load: there is no scene " + std::to_string(index) + " (the build list has " +
+               std::to_string(count) + ")");
       } else {
         auto found = source ? source->indexOf(c.name) : std::nullopt;
         if (!found) fail("load: there is no scene named " + inQuotes(c.name));
@@ -221,13 +240,25 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
       engine().loadScene(index);
       return;
     }
-    case CommandKind::Advance: runFrames(framesFor(c.seconds)); return;
-    case CommandKind::Frames: runFrames(c.frames); return;
-    case CommandKind::Call: call(c); return;
-    case CommandKind::Set: set(c); return;
+    case CommandKind::Advance:
+      runFrames(framesFor(c.seconds));
+      return;
+    case CommandKind::Frames:
+      runFrames(c.frames);
+      return;
+    case CommandKind::Call:
+      call(c);
+      return;
+    case CommandKind::Set:
+      set(c);
+      return;
     case CommandKind::PlaceInto:
-    case CommandKind::PlaceAt: place(c); return;
-    case CommandKind::Log: printLog(); return;
+    case CommandKind::PlaceAt:
+      place(c);
+      return;
+    case CommandKind::Log:
+      printLog();
+      return;
     case CommandKind::Click:
     case CommandKind::Press:
     case CommandKind::Release:
@@ -237,7 +268,9 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
     case CommandKind::KeyDown:
     case CommandKind::KeyUp:
     case CommandKind::Tap:
-    case CommandKind::Input: playerInput(c); return;
+    case CommandKind::Input:
+      playerInput(c);
+      return;
   }
 }
 
@@ -373,7 +406,8 @@ Node Runner::resolve(const TargetExpr& t, size_t dropLast, std::vector<Step>* dr
   return n;
 }
 
-Node Runner::fieldOfObject(GameObject& obj, Component* component, const std::string& name, const std::string& where) {
+Node Runner::fieldOfObject(GameObject& obj, Component* component, const std::string& name,
+                           const std::string& where) {
   std::string here = where + "." + name;
   Node n;
   n.kind = Node::Kind::Value;
@@ -407,16 +441,18 @@ Node Runner::fieldOfObject(GameObject& obj, Component* component, const std::str
       n.parse = [this, here](const std::string& raw) {
         std::string text = trimmed(raw);
         auto number = parseInteger(text);
-        int layer = number ? static_cast<int>(std::clamp<long long>(*number, -1, 32)) : engine().layerIndex(text);
-        if (layer < 0 || layer > 31) fail(here + ": " + inQuotes(text) + " is not a layer (a name or 0 to 31)");
+        int layer =
+            number ? static_cast<int>(std::clamp<long long>(*number, -1, 32)) : engine().layerIndex(text);
+        if (layer < 0 || layer > 31)
+          fail(here + ": " + inQuotes(text) + " is not a layer (a name or 0 to 31)");
         return Value(layer);
       };
     }
     return n;
   }
-  if (component)
-    fail(where + " has no field " + inQuotes(name));
-  fail(where + " has no field " + inQuotes(name) + " (an object has name, tag, layer, activeSelf, position, "
+  if (component) fail(where + " has no field " + inQuotes(name));
+  fail(where + " has no field " + inQuotes(name) +
+       " (an object has name, tag, layer, activeSelf, position, "
        "localPosition, eulerAngles, localEulerAngles, localScale and parent; name a component with :Type)");
 }
 
@@ -427,12 +463,18 @@ Node Runner::step(const Node& from, const Step& s) {
     const TimeState& ts = engine().time();
     Node n;
     n.where = here;
-    if (s.name == "time") n.value = Value(static_cast<float>(ts.time));
-    else if (s.name == "unscaledTime") n.value = Value(static_cast<float>(ts.unscaledTime));
-    else if (s.name == "deltaTime") n.value = Value(static_cast<float>(ts.deltaTime));
-    else if (s.name == "fixedDeltaTime") n.value = Value(static_cast<float>(ts.fixedDeltaTime));
-    else if (s.name == "realtime") n.value = Value(static_cast<float>(ts.realtime));
-    else if (s.name == "frameCount") n.value = Value(ts.frameCount);
+    if (s.name == "time")
+      n.value = Value(static_cast<float>(ts.time));
+    else if (s.name == "unscaledTime")
+      n.value = Value(static_cast<float>(ts.unscaledTime));
+    else if (s.name == "deltaTime")
+      n.value = Value(static_cast<float>(ts.deltaTime));
+    else if (s.name == "fixedDeltaTime")
+      n.value = Value(static_cast<float>(ts.fixedDeltaTime));
+    else if (s.name == "realtime")
+      n.value = Value(static_cast<float>(ts.realtime));
+    else if (s.name == "frameCount")
+      n.value = Value(ts.frameCount);
     else if (s.name == "timeScale") {
       n.value = Value(static_cast<float>(ts.timeScale));
       n.type = FieldType(FieldKind::Float);
@@ -447,8 +489,10 @@ Node Runner::step(const Node& from, const Step& s) {
   }
   if (from.kind == Node::Kind::Object) {
     switch (s.kind) {
-      case Step::Kind::Field: return fieldOfObject(*from.object, from.component, s.name, from.where);
-      case Step::Kind::Index: fail(from.where + " is an object, not a list");
+      case Step::Kind::Field:
+        return fieldOfObject(*from.object, from.component, s.name, from.where);
+      case Step::Kind::Index:
+        fail(from.where + " is an object, not a list");
       case Step::Kind::Component: {
         const TypeInfo* type = TypeRegistry::global().find(s.name);
         if (!type || !type->isComponent) fail("unknown component type " + inQuotes(s.name));
@@ -509,7 +553,8 @@ Node Runner::step(const Node& from, const Step& s) {
   }
   if (isVectorKind(v.kind())) {
     int i = vectorComponent(v.kind(), s.name);
-    if (i < 0) fail(from.where + " is a " + Value::kindName(v.kind()) + " and has no component " + inQuotes(s.name));
+    if (i < 0)
+      fail(from.where + " is a " + Value::kindName(v.kind()) + " and has no component " + inQuotes(s.name));
     Vec4 vec = vectorOf(v);
     n.value = Value(vec[i]);
     n.type = FieldType(FieldKind::Float);
@@ -545,8 +590,10 @@ std::string Runner::print(const Node& n) const {
   switch (n.kind) {
     case Node::Kind::Object:
       return Value::object(n.component ? static_cast<Object*>(n.component) : n.object).toString();
-    case Node::Kind::Time: fail(std::string("Time needs a field (") + kTimeFields + ")");
-    case Node::Kind::Value: break;
+    case Node::Kind::Time:
+      fail(std::string("Time needs a field (") + kTimeFields + ")");
+    case Node::Kind::Value:
+      break;
   }
   return oneLine(n.value.toString());
 }
@@ -561,7 +608,11 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
   auto vector = [&](int minSize, int maxSize) -> std::vector<float> {
     auto items = splitBracketed(text, '(', ')');
     if (!items || static_cast<int>(items->size()) < minSize || static_cast<int>(items->size()) > maxSize)
-      bad("a " + type.describe() + " such as (" + std::string(minSize == 2 ? "1, 2" : minSize == 3 ? "1, 2, 3" : "1, 2, 3, 4") + ")");
+      bad("a " + type.describe() + " such as (" +
+          std::string(minSize == 2   ? "1, 2"
+                      : minSize == 3 ? "1, 2, 3"
+                                     : "1, 2, 3, 4") +
+          ")");
     std::vector<float> out;
     for (auto& it : *items) {
       auto f = parseFloat(it);
@@ -585,7 +636,8 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
       if (!f) return bad("a number");
       return Value(*f);
     }
-    case FieldKind::String: return Value(rawText);
+    case FieldKind::String:
+      return Value(rawText);
     case FieldKind::Vec2: {
       auto v = vector(2, 2);
       return Value(Vec2(v[0], v[1]));
@@ -624,7 +676,8 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
       Node n = resolve(*target);
       if (n.kind == Node::Kind::Object)
         return Value::object(n.component ? static_cast<Object*>(n.component) : n.object);
-      if (n.kind == Node::Kind::Value && (n.value.kind() == Value::Kind::Object || n.value.isNull())) return n.value;
+      if (n.kind == Node::Kind::Value && (n.value.kind() == Value::Kind::Object || n.value.isNull()))
+        return n.value;
       return bad("a reference to an object");
     }
     case FieldKind::TemplateRef: {
@@ -633,7 +686,8 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
       if (!t) fail(what + ": there is no template named " + inQuotes(unescape(text)));
       return Value::templ(t);
     }
-    case FieldKind::Event: fail(what + ": events cannot be set from a script; call their operations instead");
+    case FieldKind::Event:
+      fail(what + ": events cannot be set from a script; call their operations instead");
     case FieldKind::Record: {
       const TypeInfo* rt = type.refType();
       auto items = splitBracketed(text, '{', '}');
@@ -706,17 +760,24 @@ std::string Runner::logText() const {
 std::string Runner::evaluate(const Query& q) {
   SettingsStore& prefs = engine().prefs();
   switch (q.kind) {
-    case QueryKind::Get: return print(resolve(q.target));
-    case QueryKind::Active: return objectOf(resolve(q.target))->activeInHierarchy() ? "true" : "false";
-    case QueryKind::Text: return labelText(resolve(q.target), "text", "Text", "text label");
-    case QueryKind::Fill: return labelText(resolve(q.target), "fillAmount", "Image", "image fill");
+    case QueryKind::Get:
+      return print(resolve(q.target));
+    case QueryKind::Active:
+      return objectOf(resolve(q.target))->activeInHierarchy() ? "true" : "false";
+    case QueryKind::Text:
+      return labelText(resolve(q.target), "text", "Text", "text label");
+    case QueryKind::Fill:
+      return labelText(resolve(q.target), "fillAmount", "Image", "image fill");
     case QueryKind::PrefsGetInt: {
       int fallback = q.fallback ? static_cast<int>(parseInteger(*q.fallback).value_or(0)) : 0;
       return std::to_string(prefs.getInt(q.key, fallback));
     }
-    case QueryKind::PrefsGetFloat: return Value::formatFloat(prefs.getFloat(q.key));
-    case QueryKind::PrefsGetString: return oneLine(prefs.getString(q.key));
-    case QueryKind::PrefsHas: return prefs.hasKey(q.key) ? "true" : "false";
+    case QueryKind::PrefsGetFloat:
+      return Value::formatFloat(prefs.getFloat(q.key));
+    case QueryKind::PrefsGetString:
+      return oneLine(prefs.getString(q.key));
+    case QueryKind::PrefsHas:
+      return prefs.hasKey(q.key) ? "true" : "false";
     case QueryKind::Scene: {
       std::string s;
       Scene* active = engine().activeScene();
@@ -731,7 +792,8 @@ std::string Runner::evaluate(const Query& q) {
         if (sc != active) add(sc);
       return s;
     }
-    case QueryKind::Log: return logText();
+    case QueryKind::Log:
+      return logText();
   }
   return {};
 }
@@ -798,7 +860,8 @@ void Runner::set(const Command& c) {
   if (n.kind == Node::Kind::Object) fail(n.where + " is an object; name the field to set");
   if (n.kind == Node::Kind::Time) fail("name the Time field to set (only Time.timeScale can be set)");
   if (!n.write || !n.type) fail(n.where + " cannot be set");
-  if (!c.argument && n.type->kind != FieldKind::String) fail(n.where + " needs a value (" + n.type->describe() + ")");
+  if (!c.argument && n.type->kind != FieldKind::String)
+    fail(n.where + " needs a value (" + n.type->describe() + ")");
   std::string text = c.argument.value_or("");
   Value v = n.parse ? n.parse(text) : parseValue(text, *n.type, n.where);
   try {
@@ -816,7 +879,8 @@ void Runner::place(const Command& c) {
     GameObject* where = objectOf(resolve(c.other));
     t.setPositionAndRotation(where->transform().position(), where->transform().rotation());
   } else {
-    Vec3 p(static_cast<float>(c.position[0]), static_cast<float>(c.position[1]), static_cast<float>(c.position[2]));
+    Vec3 p(static_cast<float>(c.position[0]), static_cast<float>(c.position[1]),
+           static_cast<float>(c.position[2]));
     if (c.yaw)
       t.setPositionAndRotation(p, quatFromEuler(Vec3(0, static_cast<float>(*c.yaw), 0)));
     else

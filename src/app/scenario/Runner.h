@@ -43,10 +43,10 @@ struct Node {
   GameObject* object = nullptr;
   Component* component = nullptr;  // set when the node is a component (object is its owner)
   Value value;
-  std::function<void(const Value&)> write;  // empty: read-only
-  std::optional<FieldType> type;            // the type a written value must have
+  std::function<void(const Value&)> write;         // empty: read-only
+  std::optional<FieldType> type;                   // the type a written value must have
   std::function<Value(const std::string&)> parse;  // reads a written value when `type` is not enough
-  std::string where;                        // the path as written, for messages
+  std::string where;                               // the path as written, for messages
 };
 
 class Runner {
@@ -88,7 +88,8 @@ class Runner {
 
   Node step(const Node& from, const Step& s);
   Node objectNode(Object* o, const std::string& where) const;
-  Node fieldOfObject(GameObject& obj, Component* component, const std::string& name, const std::string& where);
+  Node fieldOfObject(GameObject& obj, Component* component, const std::string& name,
+                     const std::string& where);
   GameObject* objectOf(const Node& n) const;
   std::string print(const Node& n) const;
   std::string labelText(const Node& n, const char* field, const char* preferredType, const char* what);

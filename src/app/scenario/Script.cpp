@@ -116,9 +116,15 @@ std::string describeSteps(const std::vector<Step>& steps) {
   std::string s;
   for (auto& st : steps) {
     switch (st.kind) {
-      case Step::Kind::Field: s += "." + st.name; break;
-      case Step::Kind::Index: s += "[" + std::to_string(st.index) + "]"; break;
-      case Step::Kind::Component: s += ":" + st.name; break;
+      case Step::Kind::Field:
+        s += "." + st.name;
+        break;
+      case Step::Kind::Index:
+        s += "[" + std::to_string(st.index) + "]";
+        break;
+      case Step::Kind::Component:
+        s += ":" + st.name;
+        break;
     }
   }
   return s;
@@ -325,17 +331,28 @@ std::optional<bool> compareValues(const std::string& actual, CompareOp op, const
   auto e = parseFloat(expected);
   if (a && e) {
     switch (op) {
-      case CompareOp::Eq: return actual == expected || *a == *e;
-      case CompareOp::Ne: return !(actual == expected || *a == *e);
-      case CompareOp::Lt: return *a < *e;
-      case CompareOp::Le: return *a <= *e;
-      case CompareOp::Gt: return *a > *e;
-      case CompareOp::Ge: return *a >= *e;
-      default: break;
+      case CompareOp::Eq:
+        return actual == expected || *a == *e;
+      case CompareOp::Ne:
+        return !(actual == expected || *a == *e);
+      case CompareOp::Lt:
+        return *a < *e;
+      case CompareOp::Le:
+        return *a <= *e;
+      case CompareOp::Gt:
+        return *a > *e;
+      case CompareOp::Ge:
+        return *a >= *e;
+      default:
+        break;
     }
   }
   if (op != CompareOp::Eq && op != CompareOp::Ne) {
-    error = "\"" + std::string(op == CompareOp::Lt ? "<" : op == CompareOp::Le ? "<=" : op == CompareOp::Gt ? ">" : ">=") +
+    error = "\"" +
+            std::string(op == CompareOp::Lt   ? "<"
+                        : op == CompareOp::Le ? "<="
+                        : op == CompareOp::Gt ? ">"
+                                              : ">=") +
             "\" compares numbers, got \"" + (a ? expected : actual) + "\"";
     return std::nullopt;
   }
@@ -362,7 +379,8 @@ namespace {
 
 class LineParser {
  public:
-  LineParser(std::string_view line, std::string& error) : line_(line), words_(splitWords(line)), error_(error) {}
+  LineParser(std::string_view line, std::string& error)
+      : line_(line), words_(splitWords(line)), error_(error) {}
 
   std::optional<Command> parse() {
     if (words_.empty()) return fail("empty line");
@@ -415,7 +433,8 @@ class LineParser {
   const std::string& word0() const { return words_[0].text; }
 
   std::optional<Command> noArgs(Command& c, CommandKind k) {
-    if (words_.size() > 1) return fail(quoted(word0()) + " takes no arguments, got " + quoted(words_[1].text));
+    if (words_.size() > 1)
+      return fail(quoted(word0()) + " takes no arguments, got " + quoted(words_[1].text));
     c.kind = k;
     return c;
   }
@@ -448,7 +467,8 @@ class LineParser {
       };
       if (c.target.kind == TargetExpr::Kind::Path) {
         std::erase_if(c.target.readings, [&](const PathReading& r) { return !endsWithName(r.steps); });
-        if (c.target.readings.empty()) return fail("call needs TARGET.operation, got " + quoted(words_[1].text));
+        if (c.target.readings.empty())
+          return fail("call needs TARGET.operation, got " + quoted(words_[1].text));
       } else if (!endsWithName(c.target.steps)) {
         return fail("call needs TARGET.operation, got " + quoted(words_[1].text));
       }
@@ -458,7 +478,9 @@ class LineParser {
   }
 
   std::optional<Command> prefs(Command& c) {
-    if (words_.size() < 2) return fail("\"prefs\" needs clear, set-int, set-float, set-string, get-int, get-float, get-string or has");
+    if (words_.size() < 2)
+      return fail(
+          "\"prefs\" needs clear, set-int, set-float, set-string, get-int, get-float, get-string or has");
     const std::string& sub = words_[1].text;
     if (sub == "clear") {
       if (words_.size() > 2) return fail("\"prefs clear\" takes no arguments");
@@ -534,17 +556,22 @@ class LineParser {
         return 0;
       }
       const std::string& sub = words_[i + 1].text;
-      if (sub == "get-int") q.kind = QueryKind::PrefsGetInt;
-      else if (sub == "get-float") q.kind = QueryKind::PrefsGetFloat;
-      else if (sub == "get-string") q.kind = QueryKind::PrefsGetString;
-      else if (sub == "has") q.kind = QueryKind::PrefsHas;
+      if (sub == "get-int")
+        q.kind = QueryKind::PrefsGetInt;
+      else if (sub == "get-float")
+        q.kind = QueryKind::PrefsGetFloat;
+      else if (sub == "get-string")
+        q.kind = QueryKind::PrefsGetString;
+      else if (sub == "has")
+        q.kind = QueryKind::PrefsHas;
       else {
         error_ = "unknown prefs query " + quoted(sub);
         return 0;
       }
       q.key = unescape(words_[i + 2].text);
       size_t next = i + 3;
-      if (q.kind == QueryKind::PrefsGetInt && next < end && !(beforeOp && parseCompareOp(words_[next].text))) {
+      if (q.kind == QueryKind::PrefsGetInt && next < end &&
+          !(beforeOp && parseCompareOp(words_[next].text))) {
         if (!parseInteger(words_[next].text)) {
           error_ = "default " + quoted(words_[next].text) + " is not an integer";
           return 0;
@@ -561,7 +588,8 @@ class LineParser {
   std::optional<Command> let(Command& c) {
     c.kind = CommandKind::Let;
     if (words_.size() < 4 || words_[2].text != "=") return fail("\"let\" needs NAME = QUERY");
-    if (!isIdentifier(words_[1].text)) return fail("variable name " + quoted(words_[1].text) + " is not a plain name");
+    if (!isIdentifier(words_[1].text))
+      return fail("variable name " + quoted(words_[1].text) + " is not a plain name");
     c.name = words_[1].text;
     size_t n = query(3, words_.size(), c.query, false);
     if (!n) return std::nullopt;
@@ -573,15 +601,18 @@ class LineParser {
     c.kind = k;
     size_t end = words_.size();
     if (k == CommandKind::Until) {
-      if (end < 3 || words_[end - 2].text != "within") return fail("\"until\" needs QUERY OP VALUE within SECONDS");
+      if (end < 3 || words_[end - 2].text != "within")
+        return fail("\"until\" needs QUERY OP VALUE within SECONDS");
       auto s = parseFloat(words_[end - 1].text);
-      if (!s || !std::isfinite(*s) || *s < 0) return fail(quoted(words_[end - 1].text) + " is not a number of seconds");
+      if (!s || !std::isfinite(*s) || *s < 0)
+        return fail(quoted(words_[end - 1].text) + " is not a number of seconds");
       c.seconds = *s;
       end -= 2;
     }
     size_t n = query(1, end, c.query, true);
     if (!n) return std::nullopt;
-    if (n >= end) return fail(quoted(word0()) + " needs an operator (==, !=, <, <=, >, >=, contains) after the query");
+    if (n >= end)
+      return fail(quoted(word0()) + " needs an operator (==, !=, <, <=, >, >=, contains) after the query");
     auto op = parseCompareOp(words_[n].text);
     if (!op) return fail("unknown operator " + quoted(words_[n].text));
     c.compare = *op;
@@ -594,7 +625,8 @@ class LineParser {
     if (words_.size() < 2) return fail("\"load\" needs a scene number or name");
     if (words_.size() == 2) {
       if (auto n = parseInteger(words_[1].text)) {
-        if (*n < 0 || *n > INT32_MAX) return fail("scene number " + quoted(words_[1].text) + " is out of range");
+        if (*n < 0 || *n > INT32_MAX)
+          return fail("scene number " + quoted(words_[1].text) + " is out of range");
         c.sceneIndex = static_cast<int>(*n);
         return c;
       }
@@ -607,7 +639,8 @@ class LineParser {
     c.kind = CommandKind::Advance;
     if (words_.size() != 2) return fail("\"advance\" needs a number of seconds");
     auto s = parseFloat(words_[1].text);
-    if (!s || !std::isfinite(*s) || *s < 0) return fail(quoted(words_[1].text) + " is not a number of seconds");
+    if (!s || !std::isfinite(*s) || *s < 0)
+      return fail(quoted(words_[1].text) + " is not a number of seconds");
     c.seconds = *s;
     return c;
   }

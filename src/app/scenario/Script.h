@@ -80,38 +80,68 @@ std::optional<double> parseFloat(std::string_view text);
 // the brackets do not match.
 std::optional<std::vector<std::string>> splitBracketed(std::string_view text, char open, char close);
 
-enum class QueryKind { Get, Active, Text, Fill, PrefsGetInt, PrefsGetFloat, PrefsGetString, PrefsHas, Scene, Log };
+enum class QueryKind {
+  Get,
+  Active,
+  Text,
+  Fill,
+  PrefsGetInt,
+  PrefsGetFloat,
+  PrefsGetString,
+  PrefsHas,
+  Scene,
+  Log
+};
 
 struct Query {
   QueryKind kind = QueryKind::Get;
-  TargetExpr target;                 // get, active, text, fill
-  std::string key;                   // prefs
+  TargetExpr target;                    // get, active, text, fill
+  std::string key;                      // prefs
   std::optional<std::string> fallback;  // prefs get-int K DEFAULT
 };
 
 enum class CommandKind {
-  PrefsClear, PrefsSetInt, PrefsSetFloat, PrefsSetString,
-  Query, Let, Expect, Until,
-  Launch, Load, Advance, Frames,
-  Call, Set,
-  Click, Press, Release, ClickWired, PressWired, ReleaseWired,
-  KeyDown, KeyUp, Tap, Input,
-  PlaceInto, PlaceAt,
+  PrefsClear,
+  PrefsSetInt,
+  PrefsSetFloat,
+  PrefsSetString,
+  Query,
+  Let,
+  Expect,
+  Until,
+  Launch,
+  Load,
+  Advance,
+  Frames,
+  Call,
+  Set,
+  Click,
+  Press,
+  Release,
+  ClickWired,
+  PressWired,
+  ReleaseWired,
+  KeyDown,
+  KeyUp,
+  Tap,
+  Input,
+  PlaceInto,
+  PlaceAt,
   Log,
 };
 
 struct Command {
   CommandKind kind = CommandKind::Query;
-  Query query;            // Query, Let, Expect, Until
-  TargetExpr target;      // call, set, click..., place
-  TargetExpr other;       // place ... into OTHER
-  std::string name;       // prefs key, variable, wired type, key name, input name, scene name
-  std::string op;         // wired operation
+  Query query;                          // Query, Let, Expect, Until
+  TargetExpr target;                    // call, set, click..., place
+  TargetExpr other;                     // place ... into OTHER
+  std::string name;                     // prefs key, variable, wired type, key name, input name, scene name
+  std::string op;                       // wired operation
   std::optional<std::string> argument;  // call / wired argument, set value, prefs value (raw text)
   CompareOp compare = CompareOp::Eq;
-  std::string expected;   // expect / until
-  double seconds = 0;     // advance, until ... within
-  long frames = 0;        // frames
+  std::string expected;           // expect / until
+  double seconds = 0;             // advance, until ... within
+  long frames = 0;                // frames
   std::optional<int> sceneIndex;  // load N
   double position[3] = {0, 0, 0};
   std::optional<double> yaw;

@@ -36,13 +36,15 @@ sound::ClipPtr AudioBridge::fit(const sound::ClipPtr& clip, double seconds, bool
     const auto copies = static_cast<std::size_t>(std::max(1.0, std::round(seconds / clip->seconds())));
     out->samples.resize(n * copies);
     for (std::size_t k = 1; k < copies; ++k)
-      std::copy(clip->samples.begin(), clip->samples.end(), out->samples.begin() + static_cast<std::ptrdiff_t>(k * n));
+      std::copy(clip->samples.begin(), clip->samples.end(),
+                out->samples.begin() + static_cast<std::ptrdiff_t>(k * n));
     return out;
   }
   const auto want = static_cast<std::size_t>(std::llround(seconds * clip->sampleRate));
   if (want <= n) {
     out->samples.resize(std::max<std::size_t>(want, 1));
-    const std::size_t fade = std::min<std::size_t>(out->samples.size(), static_cast<std::size_t>(clip->sampleRate / 100));
+    const std::size_t fade =
+        std::min<std::size_t>(out->samples.size(), static_cast<std::size_t>(clip->sampleRate / 100));
     for (std::size_t i = 0; i < fade; ++i)
       out->samples[out->samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
   } else {
@@ -62,7 +64,8 @@ sound::ClipPtr AudioBridge::make(const std::string& name) {
   }
   sound::ClipPtr fitted = fit(raw, clips::length(name), loop);
   // A loop that cannot fill the listed length exactly keeps its own length.
-  if (loop && std::abs(fitted->seconds() - clips::length(name)) > 1e-3) clips::setLength(name, fitted->seconds());
+  if (loop && std::abs(fitted->seconds() - clips::length(name)) > 1e-3)
+    clips::setLength(name, fitted->seconds());
   return fitted;
 }
 

@@ -39,10 +39,14 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
   const Vec2 p(e.position.x, static_cast<float>(size.y) - e.position.y);
   auto button = [&] {
     switch (e.mouseButton) {
-      case gfx::MouseButton::Left: return 0;
-      case gfx::MouseButton::Right: return 1;
-      case gfx::MouseButton::Middle: return 2;
-      default: return -1;
+      case gfx::MouseButton::Left:
+        return 0;
+      case gfx::MouseButton::Right:
+        return 1;
+      case gfx::MouseButton::Middle:
+        return 2;
+      default:
+        return -1;
     }
   };
   if (e.type == T::KeyDown || e.type == T::KeyUp) {
@@ -55,18 +59,30 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
     case T::KeyDown:
       if (!e.repeat) input_.setKey(gfx::keyName(e.key), true);
       break;
-    case T::KeyUp: input_.setKey(gfx::keyName(e.key), false); break;
-    case T::MouseMove: input_.pointerMove(p); break;
+    case T::KeyUp:
+      input_.setKey(gfx::keyName(e.key), false);
+      break;
+    case T::MouseMove:
+      input_.pointerMove(p);
+      break;
     case T::MouseDown:
       if (button() >= 0) input_.pointerDown(p, button());
       break;
     case T::MouseUp:
       if (button() >= 0) input_.pointerUp(p, button());
       break;
-    case T::MouseWheel: input_.scroll({e.value2.x, e.value2.y}); break;
-    case T::TouchDown: input_.touchDown(static_cast<int>(e.id), p); break;
-    case T::TouchMove: input_.touchMove(static_cast<int>(e.id), p); break;
-    case T::TouchUp: input_.touchUp(static_cast<int>(e.id), p); break;
+    case T::MouseWheel:
+      input_.scroll({e.value2.x, e.value2.y});
+      break;
+    case T::TouchDown:
+      input_.touchDown(static_cast<int>(e.id), p);
+      break;
+    case T::TouchMove:
+      input_.touchMove(static_cast<int>(e.id), p);
+      break;
+    case T::TouchUp:
+      input_.touchUp(static_cast<int>(e.id), p);
+      break;
     case T::GamepadAdded:
       ++pads_;
       input_.setGamepadConnected(true);
@@ -79,13 +95,18 @@ void InputBridge::feed(const gfx::InputEvent& e, glm::ivec2 size) {
     case T::GamepadUp:
       input_.setGamepadButton(gfx::gamepadButtonName(e.gamepadButton), e.type == T::GamepadDown);
       break;
-    case T::GamepadAxisMotion: input_.setGamepadAxis(gfx::gamepadAxisName(e.gamepadAxis), e.value); break;
+    case T::GamepadAxisMotion:
+      input_.setGamepadAxis(gfx::gamepadAxisName(e.gamepadAxis), e.value);
+      break;
     case T::Tilt:
       sensor_ = true;
       input_.setAcceleration(e.vector);
       break;
-    case T::Resized: input_.setScreenSize(e.size.x, e.size.y); break;
-    default: break;
+    case T::Resized:
+      input_.setScreenSize(e.size.x, e.size.y);
+      break;
+    default:
+      break;
   }
 }
 

@@ -107,10 +107,16 @@ void SceneExtractor::addCameras(Engine&, glm::ivec2 screen, gfx::DrawList& out) 
     v.viewport = {x, 1.0f - y - h, w, h};
     c->aspect = (w * static_cast<float>(screen.x)) / std::max(1.0f, h * static_cast<float>(screen.y));
     switch (c->clearFlags) {
-      case CameraClear::Skybox: v.clear = gfx::ClearMode::Sky; break;
-      case CameraClear::SolidColor: v.clear = gfx::ClearMode::SolidColor; break;
+      case CameraClear::Skybox:
+        v.clear = gfx::ClearMode::Sky;
+        break;
+      case CameraClear::SolidColor:
+        v.clear = gfx::ClearMode::SolidColor;
+        break;
       case CameraClear::Depth:
-      case CameraClear::Nothing: v.clear = gfx::ClearMode::DepthOnly; break;
+      case CameraClear::Nothing:
+        v.clear = gfx::ClearMode::DepthOnly;
+        break;
     }
     v.clearColor = toVec(c->backgroundColor);
     v.cullingMask = static_cast<std::uint32_t>(c->cullingMask);
@@ -164,9 +170,15 @@ void SceneExtractor::addSky(Engine& e, gfx::DrawList& out) {
   }
   if (rs.fog()) {
     switch (rs.fogMode()) {
-      case FogMode::Linear: out.fog.mode = gfx::FogMode::Linear; break;
-      case FogMode::Exponential: out.fog.mode = gfx::FogMode::Exponential; break;
-      case FogMode::ExponentialSquared: out.fog.mode = gfx::FogMode::ExponentialSquared; break;
+      case FogMode::Linear:
+        out.fog.mode = gfx::FogMode::Linear;
+        break;
+      case FogMode::Exponential:
+        out.fog.mode = gfx::FogMode::Exponential;
+        break;
+      case FogMode::ExponentialSquared:
+        out.fog.mode = gfx::FogMode::ExponentialSquared;
+        break;
     }
     out.fog.color = toVec(rs.fogColor());
     out.fog.start = rs.fogStart();
@@ -268,17 +280,32 @@ void SceneExtractor::addParticles(Engine& e, gfx::DrawList& out) {
     bool additive = false;
     float stretch = 0;
     switch (fx->kind) {
-      case ParticleKind::Rain: shape = gfx::ParticleShape::Streak, stretch = 0.04f; break;
+      case ParticleKind::Rain:
+        shape = gfx::ParticleShape::Streak, stretch = 0.04f;
+        break;
       case ParticleKind::Exhaust:
       case ParticleKind::Smoke:
-      case ParticleKind::Dust: shape = gfx::ParticleShape::Smoke; break;
-      case ParticleKind::Explosion: shape = gfx::ParticleShape::SoftDot, additive = true; break;
-      case ParticleKind::Coins: shape = gfx::ParticleShape::Coin; break;
-      case ParticleKind::WaterJet: shape = gfx::ParticleShape::SoftDot; break;
+      case ParticleKind::Dust:
+        shape = gfx::ParticleShape::Smoke;
+        break;
+      case ParticleKind::Explosion:
+        shape = gfx::ParticleShape::SoftDot, additive = true;
+        break;
+      case ParticleKind::Coins:
+        shape = gfx::ParticleShape::Coin;
+        break;
+      case ParticleKind::WaterJet:
+        shape = gfx::ParticleShape::SoftDot;
+        break;
       case ParticleKind::Fireworks:
-      case ParticleKind::Sparks: shape = gfx::ParticleShape::Spark, additive = true; break;
-      case ParticleKind::SpeedLines: shape = gfx::ParticleShape::Streak, additive = true, stretch = 0.05f; break;
-      case ParticleKind::Generic: break;
+      case ParticleKind::Sparks:
+        shape = gfx::ParticleShape::Spark, additive = true;
+        break;
+      case ParticleKind::SpeedLines:
+        shape = gfx::ParticleShape::Streak, additive = true, stretch = 0.05f;
+        break;
+      case ParticleKind::Generic:
+        break;
     }
     for (const Particle& p : fx->particles()) {
       gfx::Particle g;
@@ -402,7 +429,8 @@ void SceneExtractor::addMinimap(Engine& e, const gfx::Rect& rect, const gfx::UiE
   const float icon = std::max(6.0f, std::min(rect.w, rect.h) * 0.07f);
   for (const MinimapMarker* m : map.markers()) {
     const Vec2 p = map.mapPosition(m->position());
-    if (std::abs(p.x) * reach > 0.5f * rect.w + icon || std::abs(p.y) * reach > 0.5f * rect.h + icon) continue;
+    if (std::abs(p.x) * reach > 0.5f * rect.w + icon || std::abs(p.y) * reach > 0.5f * rect.h + icon)
+      continue;
     gfx::UiQuad mk;
     const float s = icon * std::max(0.1f, m->size);
     const float cx = rect.x + 0.5f * rect.w + p.x * reach;

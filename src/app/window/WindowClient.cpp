@@ -89,9 +89,15 @@ void WindowClient::setFocus(bool focused) {
 void WindowClient::handle(const gfx::InputEvent& e) {
   using T = gfx::InputEvent::Type;
   switch (e.type) {
-    case T::Quit: running_ = false; return;
-    case T::FocusLost: setFocus(false); return;
-    case T::FocusGained: setFocus(true); return;
+    case T::Quit:
+      running_ = false;
+      return;
+    case T::FocusLost:
+      setFocus(false);
+      return;
+    case T::FocusGained:
+      setFocus(true);
+      return;
     case T::KeyDown:
       if (e.key == gfx::Key::F11 && !e.repeat) {
         window_->toggleFullscreen();
@@ -102,7 +108,8 @@ void WindowClient::handle(const gfx::InputEvent& e) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   input_->feed(e, window_->drawableSize());
 }
@@ -115,7 +122,8 @@ void WindowClient::renderFrame() {
 }
 
 std::filesystem::path WindowClient::screenshotFolder() const {
-  const std::filesystem::path data = options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir();
+  const std::filesystem::path data =
+      options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir();
   return data / "screenshots";
 }
 
@@ -134,9 +142,10 @@ bool WindowClient::writeScreenshot(const std::filesystem::path& file) {
 int WindowClient::run() {
   if (!app_->launch()) return 1;
   Engine& engine = app_->engine();
-  const double runFor = options_.reportFps ? *options_.reportFps
-                                           : options_.seconds ? *options_.seconds
-                                           : options_.screenshot ? 3.0 : -1.0;
+  const double runFor = options_.reportFps    ? *options_.reportFps
+                        : options_.seconds    ? *options_.seconds
+                        : options_.screenshot ? 3.0
+                                              : -1.0;
   const auto started = Clock::now();
   auto last = started;
   std::vector<gfx::InputEvent> events;
@@ -186,8 +195,7 @@ int WindowClient::run() {
     // Pace the frames when vsync is off or ignored (a report measures unpaced frames).
     if (!options_.reportFps) {
       const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-      if (spent < kFrameCap)
-        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - spent));
+      if (spent < kFrameCap) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - spent));
     }
   }
 

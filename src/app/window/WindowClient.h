@@ -75,7 +75,7 @@ class WindowClient {
   bool paused_ = false;     // the window lost focus
   bool automated_ = false;  // --screenshot, --seconds or --report-fps: ignore focus
   bool screenshotRequested_ = false;
-  bool rendered_ = false;   // a frame was drawn since the last capture request
+  bool rendered_ = false;  // a frame was drawn since the last capture request
 };
 
 }  // namespace at

@@ -17,7 +17,8 @@ void setActive(const Component& owner, const Ref<GameObject>& obj, std::string_v
     reportMissing(owner, field);
 }
 
-void setText(const Component& owner, const Ref<Text>& label, std::string_view field, const std::string& text) {
+void setText(const Component& owner, const Ref<Text>& label, std::string_view field,
+             const std::string& text) {
   if (Text* t = label.get())
     t->setText(text);
   else
@@ -28,7 +29,11 @@ std::vector<std::string> utf8Characters(const std::string& text) {
   std::vector<std::string> out;
   for (size_t i = 0; i < text.size();) {
     auto lead = static_cast<unsigned char>(text[i]);
-    size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t len = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 1;
     // A damaged sequence is taken one byte at a time rather than swallowing what follows.
     size_t n = 1;
     while (n < len && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;

@@ -37,7 +37,8 @@ void firstLevel::onEnable() {
   // The welcome may be reached from a paused or finished level (dog mode's home choice).
   engine().setTimeScale(1);
   typing.reset(getComponent<AudioSource>());
-  if (!typing) log::error("{}: no AudioSource on its object; the typed text is silent", Component::describe());
+  if (!typing)
+    log::error("{}: no AudioSource on its object; the typed text is silent", Component::describe());
 }
 
 void firstLevel::start() {
@@ -86,7 +87,8 @@ Task firstLevel::showNext(std::string message) {
 }
 
 void firstLevel::LoadingPanelMessagefunc() {
-  if (flow::showNextLoadingMessage(displayLoadingPanelMessage, loadingPanelMessageCounter, loadingPaneltext.get()))
+  if (flow::showNextLoadingMessage(displayLoadingPanelMessage, loadingPanelMessageCounter,
+                                   loadingPaneltext.get()))
     return;
   cancelInvoke("LoadingPanelMessagefunc");
   invoke("activateNextScene", 0);

@@ -107,17 +107,32 @@ void buildOverlayRoot(GameObject& root) {
   canvas.referenceResolution = Vec2(1920, 1080);
 }
 
-BannerParts buildBanner(GameObject& overlay, BannerSize size, BannerPosition position, std::function<void()> onClick) {
+BannerParts buildBanner(GameObject& overlay, BannerSize size, BannerPosition position,
+                        std::function<void()> onClick) {
   Vec2 s = size == BannerSize::Standard ? kStandardBanner : kMediumRectangle;
   Vec2 anchor{1, 1};
   switch (position) {
-    case BannerPosition::TopRight: anchor = Vec2(1, 1); break;
-    case BannerPosition::BottomLeft: anchor = Vec2(0, 0); break;
-    case BannerPosition::Top: anchor = Vec2(0.5f, 1); break;
-    case BannerPosition::Bottom: anchor = Vec2(0.5f, 0); break;
-    case BannerPosition::TopLeft: anchor = Vec2(0, 1); break;
-    case BannerPosition::BottomRight: anchor = Vec2(1, 0); break;
-    case BannerPosition::Center: anchor = Vec2(0.5f, 0.5f); break;
+    case BannerPosition::TopRight:
+      anchor = Vec2(1, 1);
+      break;
+    case BannerPosition::BottomLeft:
+      anchor = Vec2(0, 0);
+      break;
+    case BannerPosition::Top:
+      anchor = Vec2(0.5f, 1);
+      break;
+    case BannerPosition::Bottom:
+      anchor = Vec2(0.5f, 0);
+      break;
+    case BannerPosition::TopLeft:
+      anchor = Vec2(0, 1);
+      break;
+    case BannerPosition::BottomRight:
+      anchor = Vec2(1, 0);
+      break;
+    case BannerPosition::Center:
+      anchor = Vec2(0.5f, 0.5f);
+      break;
   }
   BannerParts parts;
   GameObject& root = uiObject(size == BannerSize::Standard ? "Banner" : "RectangleBanner", overlay,
@@ -134,13 +149,15 @@ BannerParts buildBanner(GameObject& overlay, BannerSize size, BannerPosition pos
   image(badge, Color{0.95f, 0.75f, 0.1f, 1});
   text(uiObject("Label", badge, stretched()), "Ad", 18, TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.1f, 1},
        FontStyle::Bold);
-  Place titlePlace = tall ? place(Vec2(0.5f, 0.2f), Vec2(0, 20), Vec2(560, 50)) : place(Vec2(0, 1), Vec2(60, -8), Vec2(560, 44));
-  Place linePlace = tall ? place(Vec2(0.5f, 0.08f), Vec2(0, 10), Vec2(560, 40)) : place(Vec2(0, 0), Vec2(60, 6), Vec2(560, 40));
+  Place titlePlace = tall ? place(Vec2(0.5f, 0.2f), Vec2(0, 20), Vec2(560, 50))
+                          : place(Vec2(0, 1), Vec2(60, -8), Vec2(560, 44));
+  Place linePlace = tall ? place(Vec2(0.5f, 0.08f), Vec2(0, 10), Vec2(560, 40))
+                         : place(Vec2(0, 0), Vec2(60, 6), Vec2(560, 40));
   parts.title = &text(uiObject("Title", root, titlePlace), "", tall ? 34 : 30,
                       tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft, Color{0.15f, 0.2f, 0.1f, 1},
                       FontStyle::Bold);
-  parts.line = &text(uiObject("Line", root, linePlace), "", 22, tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft,
-                     Color{0.25f, 0.25f, 0.25f, 1});
+  parts.line = &text(uiObject("Line", root, linePlace), "", 22,
+                     tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft, Color{0.25f, 0.25f, 0.25f, 1});
   parts.root = &root;
   return parts;
 }
@@ -153,8 +170,8 @@ FullScreenParts buildFullScreen(GameObject& overlay, const Creative& creative, b
   GameObject& card = uiObject("Card", root, place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1400, 820)));
   image(card, creative.color, true);
   button(card, std::move(onClick));
-  text(uiObject("Heading", card, place(Vec2(0.5f, 1), Vec2(0, -30), Vec2(1200, 70))), "ARMY CAR TRANSPORT", 40,
-       TextAnchor::MiddleCenter, Color{0.95f, 0.85f, 0.35f, 1}, FontStyle::Bold);
+  text(uiObject("Heading", card, place(Vec2(0.5f, 1), Vec2(0, -30), Vec2(1200, 70))), "ARMY CAR TRANSPORT",
+       40, TextAnchor::MiddleCenter, Color{0.95f, 0.85f, 0.35f, 1}, FontStyle::Bold);
   text(uiObject("Title", card, place(Vec2(0.5f, 1), Vec2(0, -110), Vec2(1200, 90))), creative.title, 64,
        TextAnchor::MiddleCenter, Color{1, 1, 1, 1}, FontStyle::Bold);
   GameObject& art = uiObject("Art", card, place(Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(900, 300)));
@@ -163,21 +180,23 @@ FullScreenParts buildFullScreen(GameObject& overlay, const Creative& creative, b
        TextAnchor::MiddleCenter, Color{0.95f, 0.95f, 0.95f, 1});
   GameObject& play = uiObject("Play", card, place(Vec2(0.5f, 0), Vec2(0, 40), Vec2(360, 84)));
   image(play, Color{0.95f, 0.65f, 0.1f, 1});
-  text(uiObject("Label", play, stretched()), "PLAY NOW", 36, TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.1f, 1},
-       FontStyle::Bold);
+  text(uiObject("Label", play, stretched()), "PLAY NOW", 36, TextAnchor::MiddleCenter,
+       Color{0.1f, 0.1f, 0.1f, 1}, FontStyle::Bold);
   if (rewarded) {
-    parts.rewardLabel = &text(uiObject("RewardLabel", root, place(Vec2(0, 1), Vec2(40, -30), Vec2(700, 60))), "", 32,
-                              TextAnchor::MiddleLeft, Color{1, 1, 1, 1});
+    parts.rewardLabel = &text(uiObject("RewardLabel", root, place(Vec2(0, 1), Vec2(40, -30), Vec2(700, 60))),
+                              "", 32, TextAnchor::MiddleLeft, Color{1, 1, 1, 1});
   }
   GameObject& close = uiObject("Close", root, place(Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90)));
   image(close, Color{0.2f, 0.2f, 0.2f, 0.9f}, true);
   button(close, std::move(onClose));
-  text(uiObject("Label", close, stretched()), "X", 48, TextAnchor::MiddleCenter, Color{1, 1, 1, 1}, FontStyle::Bold);
+  text(uiObject("Label", close, stretched()), "X", 48, TextAnchor::MiddleCenter, Color{1, 1, 1, 1},
+       FontStyle::Bold);
   parts.root = &root;
   return parts;
 }
 
-GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsent, std::function<void()> onDecline) {
+GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsent,
+                             std::function<void()> onDecline) {
   GameObject& root = uiObject("ConsentForm", overlay, stretched());
   image(root, Color{0, 0, 0, 0.6f}, true);
   GameObject& panel = uiObject("Panel", root, place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1100, 640)));
@@ -193,7 +212,8 @@ GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsen
     GameObject& b = uiObject(name, panel, place(Vec2(0.5f, 0), Vec2(x, 50), Vec2(420, 90)));
     image(b, c, true);
     button(b, std::move(f));
-    text(uiObject("Label", b, stretched()), label, 34, TextAnchor::MiddleCenter, Color{1, 1, 1, 1}, FontStyle::Bold);
+    text(uiObject("Label", b, stretched()), label, 34, TextAnchor::MiddleCenter, Color{1, 1, 1, 1},
+         FontStyle::Bold);
   };
   choice("Consent", "Consent", 230, Color{0.2f, 0.45f, 0.8f, 1}, std::move(onConsent));
   choice("DoNotConsent", "Do not consent", -230, Color{0.45f, 0.45f, 0.45f, 1}, std::move(onDecline));

@@ -22,7 +22,8 @@ struct BannerParts {
   Text* title = nullptr;
   Text* line = nullptr;
 };
-BannerParts buildBanner(GameObject& overlay, BannerSize size, BannerPosition position, std::function<void()> onClick);
+BannerParts buildBanner(GameObject& overlay, BannerSize size, BannerPosition position,
+                        std::function<void()> onClick);
 
 struct FullScreenParts {
   GameObject* root = nullptr;
@@ -34,6 +35,7 @@ FullScreenParts buildFullScreen(GameObject& overlay, const Creative& creative, b
                                 std::function<void()> onClose, std::function<void()> onClick);
 
 // Objects: "ConsentForm" with the buttons "Consent" and "DoNotConsent".
-GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsent, std::function<void()> onDecline);
+GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsent,
+                             std::function<void()> onDecline);
 
 }  // namespace at::ads

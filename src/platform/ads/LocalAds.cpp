@@ -17,10 +17,14 @@ namespace at::ads {
 
 const char* formatName(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::AppOpen: return "AppOpen";
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded";
+    case AdFormat::AppOpen:
+      return "AppOpen";
   }
   return "?";
 }
@@ -67,7 +71,7 @@ struct LocalAds::BannerState {
   bool loaded = false;
   bool visible = false;
   bool destroyed = false;
-  int generation = 0;      // bumped by every load request: older answers are dropped
+  int generation = 0;  // bumped by every load request: older answers are dropped
   Creative creative;
   int creativeSerial = 0;  // bumped by every (re)load that brings a creative
 
@@ -158,7 +162,8 @@ class LocalBanner final : public Banner {
 template <typename Base>
 class LocalFullScreen : public Base {
  public:
-  LocalFullScreen(LocalAds& owner, std::weak_ptr<LocalAds::Core> core, std::shared_ptr<LocalAds::FullScreenState> s)
+  LocalFullScreen(LocalAds& owner, std::weak_ptr<LocalAds::Core> core,
+                  std::shared_ptr<LocalAds::FullScreenState> s)
       : owner_(owner), core_(std::move(core)), s_(std::move(s)) {}
   ~LocalFullScreen() override { destroy(); }
 
@@ -215,7 +220,8 @@ class LocalRewarded final : public LocalFullScreen<RewardedInterstitialAd> {
 
 class LocalConsentForm final : public ConsentForm {
  public:
-  LocalConsentForm(LocalAds& owner, std::weak_ptr<LocalAds::Core> core) : owner_(owner), core_(std::move(core)) {}
+  LocalConsentForm(LocalAds& owner, std::weak_ptr<LocalAds::Core> core)
+      : owner_(owner), core_(std::move(core)) {}
   void show(std::function<void(std::optional<FormError>)> dismissed) override {
     if (core_.expired()) return;
     owner_.showConsentForm(std::move(dismissed));
@@ -245,7 +251,8 @@ LocalAds& LocalAds::of(Engine& engine) {
   auto l = std::make_shared<LocalAds>(engine);
   engine.setService<LocalAds>(l);
   engine.setService<AdService>(std::shared_ptr<AdService>(l, static_cast<AdService*>(l.get())));
-  engine.setService<ConsentService>(std::shared_ptr<ConsentService>(l, static_cast<ConsentService*>(l.get())));
+  engine.setService<ConsentService>(
+      std::shared_ptr<ConsentService>(l, static_cast<ConsentService*>(l.get())));
   engine.addSystem(l.get());
   return *l;
 }
@@ -304,8 +311,7 @@ void LocalAds::initialize(std::function<void(const InitStatus&)> done) {
       initializing_ = false;
       auto waiters = std::move(initWaiters_);
       initWaiters_.clear();
-      for (auto& w : waiters)
-        core_->worker.post(0, [w] { w(InitStatus{true, "local adverts ready"}); });
+      for (auto& w : waiters) core_->worker.post(0, [w] { w(InitStatus{true, "local adverts ready"}); });
     });
   });
 }
@@ -314,10 +320,18 @@ LoadOutcome LocalAds::decide(AdFormat format) {
   int count = ++requests_[format];
   LocalAdProvider& p = provider();
   switch (format) {
-    case AdFormat::Banner: p.bannerRequests = count; break;
-    case AdFormat::Interstitial: p.interstitialRequests = count; break;
-    case AdFormat::Rewarded: p.rewardedRequests = count; break;
-    case AdFormat::AppOpen: p.appOpenRequests = count; break;
+    case AdFormat::Banner:
+      p.bannerRequests = count;
+      break;
+    case AdFormat::Interstitial:
+      p.interstitialRequests = count;
+      break;
+    case AdFormat::Rewarded:
+      p.rewardedRequests = count;
+      break;
+    case AdFormat::AppOpen:
+      p.appOpenRequests = count;
+      break;
   }
   auto& script = scripted_[format];
   if (!script.empty()) {
@@ -349,7 +363,8 @@ Creative LocalAds::nextCreative() {
 
 // ---- banners ----
 
-std::shared_ptr<Banner> LocalAds::createBanner(const std::string& adUnitId, BannerSize size, BannerPosition position) {
+std::shared_ptr<Banner> LocalAds::createBanner(const std::string& adUnitId, BannerSize size,
+                                               BannerPosition position) {
   overlayRoot();
   auto s = std::make_shared<BannerState>();
   s->id = nextBannerId_++;
@@ -364,8 +379,8 @@ namespace {
 
 // A loaded banner brings the next creative every `refresh` seconds, on the
 // worker, for as long as it lives and no newer load replaced it.
-void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation, double refresh,
-                     size_t index);
+void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation,
+                     double refresh, size_t index);
 
 }  // namespace
 
@@ -408,8 +423,8 @@ void LocalAds::requestBanner(const std::shared_ptr<BannerState>& banner) {
 
 namespace {
 
-void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation, double refresh,
-                     size_t index) {
+void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation,
+                     double refresh, size_t index) {
   core->worker.post(refresh, [weak, core, generation, refresh, index] {
     auto b = weak.lock();
     if (!b) return;
@@ -470,7 +485,8 @@ void LocalAds::loadAppOpen(const std::string&, Orientation, const AdRequest&, Lo
   loadFullScreen<AppOpenAd, LocalAppOpen>(AdFormat::AppOpen, std::move(done));
 }
 
-void LocalAds::present(const std::shared_ptr<FullScreenState>& state, std::function<void(const Reward&)> earned) {
+void LocalAds::present(const std::shared_ptr<FullScreenState>& state,
+                       std::function<void(const Reward&)> earned) {
   std::optional<AdError> refused;
   {
     std::lock_guard lock(state->mutex);
@@ -494,8 +510,9 @@ void LocalAds::present(const std::shared_ptr<FullScreenState>& state, std::funct
   showing_ = state;
   shownAt_ = now();
   provider().onScreen = formatName(state->format);
-  FullScreenParts parts = buildFullScreen(overlayRoot(), state->creative, state->format == AdFormat::Rewarded,
-                                          [this] { closeFullScreen(); }, [this] { clickFullScreen(); });
+  FullScreenParts parts = buildFullScreen(
+      overlayRoot(), state->creative, state->format == AdFormat::Rewarded, [this] { closeFullScreen(); },
+      [this] { clickFullScreen(); });
   fullScreenView_.reset(parts.root);
   rewardLabel_.reset(parts.rewardLabel);
   core_->worker.post(0, [state] {
@@ -562,7 +579,8 @@ std::vector<std::string> LocalAds::visibleBanners() const {
 
 // ---- consent ----
 
-void LocalAds::requestInfoUpdate(const ConsentRequest& request, std::function<void(std::optional<FormError>)> done) {
+void LocalAds::requestInfoUpdate(const ConsentRequest& request,
+                                 std::function<void(std::optional<FormError>)> done) {
   overlayRoot();
   bool eea = settings() ? settings()->inEEA : false;
   if (request.debug && request.debug->geography == DebugGeography::EEA) eea = true;
@@ -601,11 +619,14 @@ void LocalAds::loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::op
 
 void LocalAds::showConsentForm(std::function<void(std::optional<FormError>)> dismissed) {
   if (consentView_) {
-    core_->queue.post([dismissed] { fire(dismissed, FormError{kErrorInternal, "A consent form is already on screen."}); });
+    core_->queue.post([dismissed] {
+      fire(dismissed, FormError{kErrorInternal, "A consent form is already on screen."});
+    });
     return;
   }
   consentDismissed_ = std::move(dismissed);
-  consentView_.reset(buildConsentForm(overlayRoot(), [this] { answerConsent(true); }, [this] { answerConsent(false); }));
+  consentView_.reset(buildConsentForm(
+      overlayRoot(), [this] { answerConsent(true); }, [this] { answerConsent(false); }));
 }
 
 bool LocalAds::consentFormShown() const { return static_cast<bool>(consentView_); }
@@ -750,7 +771,8 @@ LocalAds* localAds() { return LocalAds::find(engine()); }
 void queue(const std::string& format, LoadOutcome o) {
   auto f = parseFormat(format);
   if (!f) {
-    log::error("LocalAdProvider: unknown advert format \"{}\" (Banner, Interstitial, Rewarded, AppOpen)", format);
+    log::error("LocalAdProvider: unknown advert format \"{}\" (Banner, Interstitial, Rewarded, AppOpen)",
+               format);
     return;
   }
   if (auto* l = localAds()) l->queueOutcome(*f, o);

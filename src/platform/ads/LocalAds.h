@@ -69,16 +69,16 @@ class LocalAdProvider : public Component {
  public:
   static void describe(Type<LocalAdProvider>& t);
 
-  float loadDelay = 0.8f;      // seconds from a request to its answer
-  float fillRate = 1.0f;       // share of answered requests that carry an advert
-  float failureRate = 0.0f;    // share of requests that fail with a network error
-  float bannerRefresh = 60.0f; // seconds between refreshes of a loaded banner
-  float rewardAfter = 5.0f;    // seconds on screen before a rewarded advert pays
-  float autoClose = 0.0f;      // > 0: full-screen adverts close themselves after this long
-  float adLifetime = 3600.0f;  // seconds a loaded full-screen advert stays showable
-  float initDelay = 0.3f;      // seconds the provider takes to start
-  float consentDelay = 0.3f;   // seconds the consent service takes to answer
-  bool inEEA = false;          // the device is in a region that needs consent
+  float loadDelay = 0.8f;       // seconds from a request to its answer
+  float fillRate = 1.0f;        // share of answered requests that carry an advert
+  float failureRate = 0.0f;     // share of requests that fail with a network error
+  float bannerRefresh = 60.0f;  // seconds between refreshes of a loaded banner
+  float rewardAfter = 5.0f;     // seconds on screen before a rewarded advert pays
+  float autoClose = 0.0f;       // > 0: full-screen adverts close themselves after this long
+  float adLifetime = 3600.0f;   // seconds a loaded full-screen advert stays showable
+  float initDelay = 0.3f;       // seconds the provider takes to start
+  float consentDelay = 0.3f;    // seconds the consent service takes to answer
+  bool inEEA = false;           // the device is in a region that needs consent
 
   // Reports for scripts and tests, kept up to date by the provider (writing
   // them changes nothing): loads requested per format, and the full-screen
@@ -132,7 +132,8 @@ class LocalAds final : public AdService, public ConsentService, public System {
                    LoadCallback<AppOpenAd> done) override;
 
   // ---- ConsentService ----
-  void requestInfoUpdate(const ConsentRequest& request, std::function<void(std::optional<FormError>)> done) override;
+  void requestInfoUpdate(const ConsentRequest& request,
+                         std::function<void(std::optional<FormError>)> done) override;
   bool isFormAvailable() const override { return formAvailable_; }
   ConsentStatus status() const override { return consent_; }
   void loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) override;

@@ -74,7 +74,8 @@ void Animation::setTime(float t) {
 void Animation::sample(const std::string& name, float t) {
   const AnimationClip* c = findClip(name.empty() ? current_ : name);
   if (!c) {
-    log::error("Animation on {}: no clip \"{}\" to sample", gameObject().path(), name.empty() ? current_ : name);
+    log::error("Animation on {}: no clip \"{}\" to sample", gameObject().path(),
+               name.empty() ? current_ : name);
     return;
   }
   c->sample(gameObject(), t);

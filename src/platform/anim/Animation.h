@@ -19,7 +19,7 @@ class Animation : public Component {
   std::vector<AnimationClip> clips;
   std::string clip;  // the default clip (empty: the first)
   bool playAutomatically = true;
-  float speed = 1;   // on top of each clip's own speed
+  float speed = 1;  // on top of each clip's own speed
   bool useUnscaledTime = false;
 
   // Plays the default clip, or a named one, from its start. Returns false

@@ -36,15 +36,20 @@ Vec3 AnimationCurve::evaluate(float time) const {
   if (keys.empty()) return Vec3(0);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   float span = b.time - a.time;
   float f = span > 0 ? (time - a.time) / span : 1;
   switch (interpolation) {
-    case CurveInterpolation::Constant: return a.value;
-    case CurveInterpolation::Smooth: f = f * f * (3 - 2 * f); break;
-    case CurveInterpolation::Linear: break;
+    case CurveInterpolation::Constant:
+      return a.value;
+    case CurveInterpolation::Smooth:
+      f = f * f * (3 - 2 * f);
+      break;
+    case CurveInterpolation::Linear:
+      break;
   }
   return a.value + (b.value - a.value) * f;
 }
@@ -72,9 +77,15 @@ void AnimationClip::sample(GameObject& root, float time) const {
     if (!tr) continue;
     Vec3 v = c.evaluate(t);
     switch (c.property) {
-      case CurveProperty::LocalPosition: tr->setLocalPosition(v); break;
-      case CurveProperty::LocalRotation: tr->setLocalEulerAngles(v); break;
-      case CurveProperty::LocalScale: tr->setLocalScale(v); break;
+      case CurveProperty::LocalPosition:
+        tr->setLocalPosition(v);
+        break;
+      case CurveProperty::LocalRotation:
+        tr->setLocalEulerAngles(v);
+        break;
+      case CurveProperty::LocalScale:
+        tr->setLocalScale(v);
+        break;
       case CurveProperty::Active: {
         bool on = v.x > 0.5f;
         if (tr->gameObject().activeSelf() != on) tr->gameObject().setActive(on);

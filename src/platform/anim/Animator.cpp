@@ -57,10 +57,14 @@ void Animator::describe(Type<Animator>& t) {
 namespace {
 const char* kindName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -193,12 +197,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     float v = p->value;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v != 0; break;
-      case AnimatorConditionMode::IfNot: ok = v == 0; break;
-      case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-      case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+      case AnimatorConditionMode::If:
+        ok = v != 0;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }

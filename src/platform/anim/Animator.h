@@ -64,7 +64,7 @@ class Animator : public Component {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> anyStateTransitions;  // tested before the current state's
-  std::string defaultState;  // empty: the first state
+  std::string defaultState;                             // empty: the first state
   float speed = 1;
   bool useUnscaledTime = false;
 

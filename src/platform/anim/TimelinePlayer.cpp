@@ -138,9 +138,14 @@ void TimelinePlayer::finishTracks() {
       case TimelinePostPlayback::Revert:
         if (i < initialActive_.size()) g->setActive(initialActive_[i]);
         break;
-      case TimelinePostPlayback::Active: g->setActive(true); break;
-      case TimelinePostPlayback::Inactive: g->setActive(false); break;
-      case TimelinePostPlayback::Leave: break;
+      case TimelinePostPlayback::Active:
+        g->setActive(true);
+        break;
+      case TimelinePostPlayback::Inactive:
+        g->setActive(false);
+        break;
+      case TimelinePostPlayback::Leave:
+        break;
     }
   }
 }

@@ -18,16 +18,16 @@
 namespace at {
 
 struct VoiceInfo {
-  std::uint32_t id = 0;          // unique for the engine's lifetime, never 0
+  std::uint32_t id = 0;  // unique for the engine's lifetime, never 0
   Ref<AudioSource> source;
   std::string clip;
-  float volume = 0;              // effective: includes the master volume unless ignored, 0 muted or paused
+  float volume = 0;  // effective: includes the master volume unless ignored, 0 muted or paused
   float pitch = 1;
   bool loop = false;
   bool oneShot = false;
-  bool paused = false;           // held by the source or by the listener
-  double time = 0;               // seconds into the clip
-  double length = 0;             // clip length, seconds
+  bool paused = false;  // held by the source or by the listener
+  double time = 0;      // seconds into the clip
+  double length = 0;    // clip length, seconds
   bool ignoresMaster = false;
 };
 

@@ -32,7 +32,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void setVolume(float v);  // clamped to 0..1
   float pitch() const { return pitch_; }
-  void setPitch(float p);   // playback rate, clamped to 0..3
+  void setPitch(float p);  // playback rate, clamped to 0..3
   bool loop() const { return loop_; }
   void setLoop(bool l) { loop_ = l; }
   bool mute() const { return mute_; }

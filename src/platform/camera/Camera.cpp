@@ -72,7 +72,9 @@ Vec3 Camera::viewportToWorldPoint(const Vec3& v) const {
 
 CameraRay Camera::viewportPointToRay(const Vec2& v) const {
   Vec3 nearPoint = viewportToWorldPoint(Vec3(v, nearClipPlane));
-  Vec3 dir = orthographic ? transform().forward() : glm::normalize(viewportToWorldPoint(Vec3(v, 1)) - viewportToWorldPoint(Vec3(v, 0)));
+  Vec3 dir = orthographic
+                 ? transform().forward()
+                 : glm::normalize(viewportToWorldPoint(Vec3(v, 1)) - viewportToWorldPoint(Vec3(v, 0)));
   return {nearPoint, dir};
 }
 

@@ -23,13 +23,13 @@ class Camera : public Component {
  public:
   static void describe(Type<Camera>& t);
 
-  float fieldOfView = 60;       // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   bool orthographic = false;
-  float orthographicSize = 5;   // half the view height, world units
-  float depth = 0;              // higher draws later (on top)
-  int cullingMask = -1;         // bit n shows layer n
+  float orthographicSize = 5;  // half the view height, world units
+  float depth = 0;             // higher draws later (on top)
+  int cullingMask = -1;        // bit n shows layer n
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   Vec4 rect{0, 0, 1, 1};        // viewport x, y, width, height as fractions of the screen

@@ -9,11 +9,16 @@ namespace at {
 float blendCurve(CameraBlendStyle style, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (style) {
-    case CameraBlendStyle::Cut: return 1;
-    case CameraBlendStyle::Linear: return t;
-    case CameraBlendStyle::EaseIn: return t * t;  // starts slowly
-    case CameraBlendStyle::EaseOut: return 1 - (1 - t) * (1 - t);
-    case CameraBlendStyle::EaseInOut: return t * t * (3 - 2 * t);
+    case CameraBlendStyle::Cut:
+      return 1;
+    case CameraBlendStyle::Linear:
+      return t;
+    case CameraBlendStyle::EaseIn:
+      return t * t;  // starts slowly
+    case CameraBlendStyle::EaseOut:
+      return 1 - (1 - t) * (1 - t);
+    case CameraBlendStyle::EaseInOut:
+      return t * t * (3 - 2 * t);
   }
   return t;
 }

@@ -45,8 +45,8 @@ class CameraBrain : public Component {
   void applyToCamera();
 
   Ref<VirtualCamera> active_;
-  Ref<VirtualCamera> from_;   // outgoing camera, while it lives
-  CameraState fromState_;     // its last state (or a snapshot of a blend cut short)
+  Ref<VirtualCamera> from_;  // outgoing camera, while it lives
+  CameraState fromState_;    // its last state (or a snapshot of a blend cut short)
   CameraState state_;
   bool hasState_ = false;
   bool blending_ = false;

@@ -40,7 +40,9 @@ CameraSystem& CameraSystem::of(Engine& e) {
 void CameraSystem::addBrain(CameraBrain* b) {
   if (std::find(brains_.begin(), brains_.end(), b) == brains_.end()) brains_.push_back(b);
 }
-void CameraSystem::removeBrain(CameraBrain* b) { brains_.erase(std::remove(brains_.begin(), brains_.end(), b), brains_.end()); }
+void CameraSystem::removeBrain(CameraBrain* b) {
+  brains_.erase(std::remove(brains_.begin(), brains_.end(), b), brains_.end());
+}
 
 void CameraSystem::addVirtualCamera(VirtualCamera* v) {
   if (std::find(vcams_.begin(), vcams_.end(), v) == vcams_.end()) vcams_.push_back(v);
@@ -70,7 +72,8 @@ int CameraSystem::shake(GameObject* target, const ShakeSpec& shakeSpec) {
   s->mainCamera = target == nullptr;
   s->shakeSpec = shakeSpec;
   const float tau = 6.2831853f;
-  s->phase = Vec3(engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau));
+  s->phase =
+      Vec3(engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau), engine_->randomRange(0.0f, tau));
   int id = s->id;
   shakes_.push_back(std::move(s));
   return id;
@@ -147,7 +150,8 @@ void CameraSystem::runShakes(double dt, double unscaledDt) {
     Transform& t = obj->transform();
     Vec3 offset = t.localRotation() * (wave * (s.shakeSpec.strength * k));
     Quat rot = quatFromEuler(Vec3(wave.y, wave.z, wave.x) * (s.shakeSpec.rotationStrength * k));
-    auto found = std::find_if(applied_.begin(), applied_.end(), [obj](const Applied& a) { return a.object.get() == obj; });
+    auto found = std::find_if(applied_.begin(), applied_.end(),
+                              [obj](const Applied& a) { return a.object.get() == obj; });
     if (found == applied_.end()) {
       applied_.push_back({Ref<GameObject>(obj), offset, rot, 0});
     } else {

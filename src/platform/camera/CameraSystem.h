@@ -16,9 +16,9 @@ class VirtualCamera;
 // A decaying shake of an object's local position (and optionally rotation).
 struct ShakeSpec {
   float duration = 0.5f;
-  float strength = 0.3f;          // metres at the start
-  float rotationStrength = 0;     // degrees at the start
-  float frequency = 25;           // swings per second
+  float strength = 0.3f;       // metres at the start
+  float rotationStrength = 0;  // degrees at the start
+  float frequency = 25;        // swings per second
   bool useUnscaledTime = false;
 };
 

@@ -27,7 +27,8 @@ Value remap(const Value& v, const std::map<const Object*, Object*>& map) {
       for (auto& [n, f] : fields) f = remap(f, map);
       return Value::record(v.recordType(), std::move(fields));
     }
-    default: return v;
+    default:
+      return v;
   }
 }
 

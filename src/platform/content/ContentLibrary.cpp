@@ -50,7 +50,8 @@ ContentLibrary::ContentLibrary(fs::path dir) : dir_(std::move(dir)) {
     const json& s = list["scenes"][i];
     if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
         !s["file"].is_string())
-      throw std::runtime_error(listFile.string() + ": scene " + std::to_string(i) + " needs a \"name\" and a \"file\"");
+      throw std::runtime_error(listFile.string() + ": scene " + std::to_string(i) +
+                               " needs a \"name\" and a \"file\"");
     scenes_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
   }
   if (list.contains("layers")) {
@@ -109,7 +110,8 @@ std::optional<BuiltObjects> ContentLibrary::buildFromText(const std::string& tex
   }
 }
 
-std::shared_ptr<const TemplateAsset> ContentLibrary::loadTemplate(const std::string& name, std::string& error) {
+std::shared_ptr<const TemplateAsset> ContentLibrary::loadTemplate(const std::string& name,
+                                                                  std::string& error) {
   std::lock_guard lock(mutex_);
   auto it = templates_.find(name);
   if (it != templates_.end()) return it->second;
@@ -163,7 +165,8 @@ std::vector<std::string> ContentLibrary::check() {
   std::vector<std::string> problems;
   for (int i = 0; i < sceneCount(); ++i) {
     std::string error;
-    if (!buildScene(i, error)) problems.push_back("scene " + std::to_string(i) + " (" + nameOf(i) + "): " + error);
+    if (!buildScene(i, error))
+      problems.push_back("scene " + std::to_string(i) + " (" + nameOf(i) + "): " + error);
   }
   for (const auto& name : templateNames()) {
     std::string error;
@@ -180,8 +183,9 @@ std::vector<std::string> ContentLibrary::check() {
 fs::path ContentLibrary::locate(const fs::path& executable) {
   std::error_code ec;
   fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
-  for (fs::path candidate : {exeDir / "content", exeDir / ".." / "content", exeDir / ".." / "share" / "armytransport" / "content",
-                             fs::path(AT_SOURCE_CONTENT_DIR)}) {
+  for (fs::path candidate :
+       {exeDir / "content", exeDir / ".." / "content", exeDir / ".." / "share" / "armytransport" / "content",
+        fs::path(AT_SOURCE_CONTENT_DIR)}) {
     if (fs::exists(candidate / "buildlist.json", ec)) return fs::weakly_canonical(candidate, ec);
   }
   return fs::path(AT_SOURCE_CONTENT_DIR);

@@ -17,15 +17,23 @@ constexpr int kMaxTemplateDepth = 16;
 
 const char* jsonKind(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "bool";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "integer";
-    case json::value_t::number_float: return "number";
-    case json::value_t::string: return "string";
-    case json::value_t::array: return "array";
-    case json::value_t::object: return "object";
-    default: return "value";
+    case json::value_t::number_unsigned:
+      return "integer";
+    case json::value_t::number_float:
+      return "number";
+    case json::value_t::string:
+      return "string";
+    case json::value_t::array:
+      return "array";
+    case json::value_t::object:
+      return "object";
+    default:
+      return "value";
   }
 }
 
@@ -45,7 +53,8 @@ Color parseColor(const json& j, const std::string& what) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
-    if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    if ((s.size() != 6 && s.size() != 8) ||
+        s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
       throw ContentError(what + ": colour \"" + j.get<std::string>() + "\" is not #rrggbb or #rrggbbaa");
     auto byte = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
     return {byte(0), byte(2), byte(4), s.size() == 8 ? byte(6) : 1.0f};
@@ -143,7 +152,8 @@ GameObject* SceneBuilder::buildObject(const json& j, GameObject* parent, const S
   if (!j.is_object()) fail(parent, "", std::string("an object must be a JSON object, not ") + jsonKind(j));
   if (j.contains("template")) return buildInstance(j, parent, scope);
 
-  static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+  static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
+                                "rotation", "scale", "components", "children"};
   std::string name = "GameObject";
   if (j.contains("name")) {
     if (!j["name"].is_string()) fail(parent, "name", "expected a string");
@@ -165,10 +175,12 @@ GameObject* SceneBuilder::buildObject(const json& j, GameObject* parent, const S
 }
 
 GameObject* SceneBuilder::buildInstance(const json& j, GameObject* parent, const Scope& scope) {
-  static const char* known[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "set"};
+  static const char* known[] = {"template", "name",  "tag",        "layer",    "active", "position",
+                                "rotation", "scale", "components", "children", "set"};
   if (!j["template"].is_string()) fail(parent, "template", "expected a template name");
   std::string tname = j["template"].get<std::string>();
-  if (depth_ >= kMaxTemplateDepth) fail(parent, "template", "templates nest too deep (is \"" + tname + "\" using itself?)");
+  if (depth_ >= kMaxTemplateDepth)
+    fail(parent, "template", "templates nest too deep (is \"" + tname + "\" using itself?)");
   TemplateRef ref = library_.findTemplate(tname);
   if (!ref) fail(parent, "template", "no template named \"" + tname + "\"");
   SceneBuilder sub(library_, ref.asset->file.string(), true, depth_ + 1);
@@ -201,7 +213,8 @@ void SceneBuilder::addComponents(GameObject& obj, const json& list, const Scope&
     std::string typeName = cj["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type || !type->isComponent) fail(&obj, "components", "unknown component type \"" + typeName + "\"");
-    if (!type->factory) fail(&obj, "components", "component type \"" + typeName + "\" cannot be created (abstract)");
+    if (!type->factory)
+      fail(&obj, "components", "component type \"" + typeName + "\" cannot be created (abstract)");
     Component& c = obj.addComponent(type->factory());
     for (auto it = cj.begin(); it != cj.end(); ++it) {
       const std::string& key = it.key();
@@ -230,7 +243,8 @@ void SceneBuilder::addOverrides(GameObject& instance, const json& set, const Sco
   for (auto it = set.begin(); it != set.end(); ++it) {
     const std::string& key = it.key();
     auto colon = key.rfind(':');
-    if (colon == std::string::npos) fail(&instance, "set", "key \"" + key + "\" is not \"Child/Path:Type.field\"");
+    if (colon == std::string::npos)
+      fail(&instance, "set", "key \"" + key + "\" is not \"Child/Path:Type.field\"");
     std::string path = key.substr(0, colon);
     std::string rest = key.substr(colon + 1);
     auto dot = rest.find('.');
@@ -255,8 +269,8 @@ void SceneBuilder::addOverrides(GameObject& instance, const json& set, const Sco
       if (fieldName == "name") {
         if (!it->is_string()) fail(target, key, "expected a string");
         target->setName(it->get<std::string>());
-      } else if (fieldName == "active" || fieldName == "tag" || fieldName == "layer" || fieldName == "position" ||
-                 fieldName == "rotation" || fieldName == "scale") {
+      } else if (fieldName == "active" || fieldName == "tag" || fieldName == "layer" ||
+                 fieldName == "position" || fieldName == "rotation" || fieldName == "scale") {
         applyObjectFields(*target, patch);
       } else {
         fail(target, key, "a GameObject has no field \"" + fieldName + "\"");
@@ -290,7 +304,8 @@ void SceneBuilder::applyDeferred(const Deferred& d) {
   }
 }
 
-GameObject* SceneBuilder::resolveObject(const std::string& pathIn, const Scope& scope, const std::string& what) {
+GameObject* SceneBuilder::resolveObject(const std::string& pathIn, const Scope& scope,
+                                        const std::string& what) {
   std::string path = pathIn;
   const GameObject* base = nullptr;
   if (scope.instance && (path == "." || path.rfind("./", 0) == 0)) {
@@ -387,7 +402,8 @@ Value SceneBuilder::eventValue(const json& j, const Scope& scope, const std::str
   return Value::list(std::move(items));
 }
 
-Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& scope, const std::string& what) {
+Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& scope,
+                            const std::string& what) {
   auto wrong = [&](const char* expected) -> ContentError {
     return ContentError(std::string("expected ") + expected + ", got " + jsonKind(j));
   };
@@ -397,7 +413,8 @@ Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& s
       throw wrong("true or false");
     case FieldKind::Int:
       if (j.is_number_integer()) return Value(j.get<long long>());
-      if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+      if (j.is_number_float() &&
+          j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
         return Value(static_cast<long long>(j.get<double>()));
       throw wrong("an integer");
     case FieldKind::Float:
@@ -407,10 +424,14 @@ Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& s
       if (j.is_string()) return Value(j.get<std::string>());
       if (j.is_null()) return Value(std::string());  // an empty name (no clip, no material)
       throw wrong("a string");
-    case FieldKind::Vec2: return Value(Vec2(numbers(j, 2, 2, "vector")));
-    case FieldKind::Vec3: return Value(Vec3(numbers(j, 3, 3, "vector")));
-    case FieldKind::Vec4: return Value(numbers(j, 4, 4, "vector"));
-    case FieldKind::Color: return Value(parseColor(j, "colour"));
+    case FieldKind::Vec2:
+      return Value(Vec2(numbers(j, 2, 2, "vector")));
+    case FieldKind::Vec3:
+      return Value(Vec3(numbers(j, 3, 3, "vector")));
+    case FieldKind::Vec4:
+      return Value(numbers(j, 4, 4, "vector"));
+    case FieldKind::Color:
+      return Value(parseColor(j, "colour"));
     case FieldKind::Quat: {
       if (j.is_array() && j.size() == 4) {
         Vec4 q = numbers(j, 4, 4, "rotation");
@@ -423,7 +444,9 @@ Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& s
       if (j.is_number_integer()) return Value::enumValue(info, j.get<long long>());
       if (j.is_string()) {
         auto v = info ? info->parse(j.get<std::string>()) : std::nullopt;
-        if (!v) throw ContentError("\"" + j.get<std::string>() + "\" is not a value of " + (info ? info->name : "the enum"));
+        if (!v)
+          throw ContentError("\"" + j.get<std::string>() + "\" is not a value of " +
+                             (info ? info->name : "the enum"));
         return Value::enumValue(info, *v);
       }
       throw wrong("an enum name or number");
@@ -440,7 +463,8 @@ Value SceneBuilder::toValue(const json& j, const FieldType& type, const Scope& s
       if (!t) throw ContentError("no template named \"" + j.get<std::string>() + "\"");
       return Value::templ(t);
     }
-    case FieldKind::Event: return eventValue(j, scope, what);
+    case FieldKind::Event:
+      return eventValue(j, scope, what);
     case FieldKind::Record: {
       const TypeInfo* rt = type.refType();
       if (!j.is_object() || !rt) throw wrong("an object");

@@ -33,9 +33,9 @@ class SceneBuilder {
  private:
   // Where paths in a value are resolved.
   struct Scope {
-    bool relative = false;          // template file: relative to `root`
-    GameObject* root = nullptr;     // template root, or instance root for "./"
-    GameObject* instance = nullptr; // for "./" paths in an instance's "set"
+    bool relative = false;           // template file: relative to `root`
+    GameObject* root = nullptr;      // template root, or instance root for "./"
+    GameObject* instance = nullptr;  // for "./" paths in an instance's "set"
   };
   struct Deferred {
     Component* component = nullptr;  // null: the object itself
@@ -55,7 +55,8 @@ class SceneBuilder {
   Value toValue(const nlohmann::json& j, const FieldType& type, const Scope& scope, const std::string& what);
   Value eventValue(const nlohmann::json& j, const Scope& scope, const std::string& what);
   GameObject* resolveObject(const std::string& path, const Scope& scope, const std::string& what);
-  Object* resolveReference(const std::string& path, const FieldType* type, const Scope& scope, const std::string& what);
+  Object* resolveReference(const std::string& path, const FieldType* type, const Scope& scope,
+                           const std::string& what);
   [[noreturn]] void fail(const GameObject* obj, const std::string& what, const std::string& message) const;
 
   ContentLibrary& library_;

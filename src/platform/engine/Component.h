@@ -10,8 +10,8 @@
 
 namespace at {
 
-class Collider;   // platform/physics
-struct Collision; // platform/physics
+class Collider;    // platform/physics
+struct Collision;  // platform/physics
 class Value;
 
 using SequenceId = unsigned long;

@@ -17,7 +17,9 @@ void logFault(const Component* c, std::string_view what, std::string_view messag
 }
 
 Engine::Engine(EngineOptions options)
-    : options_(options), rng_(options.seed), persistent_(std::make_unique<Scene>(-2, "DontDestroyOnLoad", 0)) {
+    : options_(options),
+      rng_(options.seed),
+      persistent_(std::make_unique<Scene>(-2, "DontDestroyOnLoad", 0)) {
   previous_ = g_current;
   g_current = this;
   prefs_ = makeMemoryStore();
@@ -51,7 +53,8 @@ SettingsStore& Engine::prefs() { return *prefs_; }
 
 void Engine::addSystem(System* s) {
   systems_.push_back(s);
-  std::stable_sort(systems_.begin(), systems_.end(), [](System* a, System* b) { return a->order() < b->order(); });
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](System* a, System* b) { return a->order() < b->order(); });
 }
 
 void Engine::removeSystem(System* s) { std::erase(systems_, s); }
@@ -64,7 +67,8 @@ int Engine::layerIndex(std::string_view name) const {
 
 std::string Engine::layerName(int index) const {
   if (index < 0 || index >= static_cast<int>(layerNames_.size())) return std::to_string(index);
-  return layerNames_[static_cast<size_t>(index)].empty() ? std::to_string(index) : layerNames_[static_cast<size_t>(index)];
+  return layerNames_[static_cast<size_t>(index)].empty() ? std::to_string(index)
+                                                         : layerNames_[static_cast<size_t>(index)];
 }
 
 float Engine::randomRange(float min, float max) {
@@ -114,16 +118,16 @@ void Engine::frame(double realDelta) {
   time_.time = time_.frameTime;
   time_.deltaTime = scaled;
 
-  runStarts();                                                   // 3
-  runUpdates();                                                  // 4
+  runStarts();   // 3
+  runUpdates();  // 4
   for (auto* s : std::vector<System*>(systems_)) s->update();
-  runTimers();                                                   // 5
-  runLateUpdates();                                              // 6
+  runTimers();       // 5
+  runLateUpdates();  // 6
   for (auto* s : std::vector<System*>(systems_)) s->lateUpdate();
-  for (auto* s : std::vector<System*>(systems_)) s->render();    // 7
-  resumeSequences(detail::WakeKind::EndOfFrame);                 // 8
+  for (auto* s : std::vector<System*>(systems_)) s->render();  // 7
+  resumeSequences(detail::WakeKind::EndOfFrame);               // 8
   for (auto* s : std::vector<System*>(systems_)) s->endFrame();
-  processDestroys();                                             // 9
+  processDestroys();  // 9
   processLoads();
   compactTables();
 }
@@ -269,7 +273,8 @@ GameObject* Engine::instantiate(const TemplateRef& t, GameObject* parent) {
   return attach(std::move(*built), nullptr, parent);
 }
 
-GameObject* Engine::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject* Engine::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
+                                GameObject* parent) {
   if (!t || !source_) return instantiate(t, parent);
   std::string error;
   auto built = source_->buildTemplate(*t.asset, error);
@@ -310,7 +315,8 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
     root->transform_.localPosition_ = Vec3(pt.worldToLocal() * Vec4(position, 1.0f));
     root->transform_.localRotation_ = glm::normalize(glm::inverse(pt.rotation()) * rotation);
   }
-  Scene* scene = parent ? parent->scene_ : (original.scene_ && !original.scene_->isPersistent() ? original.scene_ : active_);
+  Scene* scene = parent ? parent->scene_
+                        : (original.scene_ && !original.scene_->isPersistent() ? original.scene_ : active_);
   return attach(std::move(*built), scene, parent);
 }
 
@@ -559,7 +565,8 @@ void destroy(Component* c, double delay) {
   if (Engine* e = Engine::currentOrNull()) e->destroy(c, delay);
 }
 
-GameObject* instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject* instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
+                        GameObject* parent) {
   return Engine::current().instantiate(t, position, rotation, parent);
 }
 

@@ -199,8 +199,8 @@ class Engine {
   void registerComponent(Component& c);
   void runCreation(GameObject& root);
   void activateHierarchy(GameObject& obj);
-  void onActivated(GameObject& obj);      // became active in hierarchy
-  void onDeactivated(GameObject& obj);    // became inactive in hierarchy
+  void onActivated(GameObject& obj);    // became active in hierarchy
+  void onDeactivated(GameObject& obj);  // became inactive in hierarchy
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   void awakeComponent(Component& c);

@@ -104,8 +104,7 @@ class GameObject final : public Object {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto* t : getComponents<T>()) out.push_back(t);
-    for (auto* ch : transform_.children())
-      ch->gameObject().collectInChildren<T>(out, includeInactive);
+    for (auto* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
   }
   static bool isDying(const Component& c);
   void reparent(GameObject* newParent);

@@ -22,7 +22,8 @@ PluginRegistrar::PluginRegistrar(const char* name, int order, std::function<void
 
 void installPlugins(Engine& engine) {
   auto list = entries();
-  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
   for (auto& e : list) e.install(engine);
 }
 

@@ -23,7 +23,7 @@ bool installPlugin(Engine& engine, const std::string& name);
 
 }  // namespace at
 
-#define AT_PLUGIN(Name, Order, ...) \
-  namespace {                       \
+#define AT_PLUGIN(Name, Order, ...)                                        \
+  namespace {                                                              \
   const ::at::PluginRegistrar at_plugin_##Name(#Name, Order, __VA_ARGS__); \
   }

@@ -59,7 +59,8 @@ void Engine::runTimers() {
   // Calls made before this pass whose time has come, in order of time.
   std::vector<NamedCall*> due;
   for (auto& call : calls_)
-    if (!call->cancelled && call->createdPass < timerPass_ && call->due <= now + kEps) due.push_back(call.get());
+    if (!call->cancelled && call->createdPass < timerPass_ && call->due <= now + kEps)
+      due.push_back(call.get());
   std::stable_sort(due.begin(), due.end(), [](NamedCall* a, NamedCall* b) {
     return a->due != b->due ? a->due < b->due : a->seq < b->seq;
   });
@@ -98,15 +99,22 @@ void Engine::runTimers() {
       auto& st = *s->state;
       bool ready = false;
       switch (st.wake) {
-        case detail::WakeKind::GameTime: ready = st.due <= time_.time + kEps; break;
-        case detail::WakeKind::RealTime: ready = st.due <= time_.realtime + kEps; break;
-        case detail::WakeKind::NextFrame: ready = st.frame < time_.frameCount; break;
+        case detail::WakeKind::GameTime:
+          ready = st.due <= time_.time + kEps;
+          break;
+        case detail::WakeKind::RealTime:
+          ready = st.due <= time_.realtime + kEps;
+          break;
+        case detail::WakeKind::NextFrame:
+          ready = st.frame < time_.frameCount;
+          break;
         case detail::WakeKind::Condition: {
           Component* owner = s->owner.get();
           guarded(owner, "sequence condition", [&] { ready = !st.condition || st.condition(); });
           break;
         }
-        default: break;
+        default:
+          break;
       }
       if (ready) resumeSequence(*s);
       break;

@@ -12,14 +12,14 @@ class System {
   virtual int order() const { return 0; }
   virtual const char* systemName() const = 0;
 
-  virtual void beginFrame() {}           // 1. read input
-  virtual void physicsStep(double) {}    // 2. after the fixed updates of a step
-  virtual void update() {}               // 4. after the components' updates
-  virtual void lateUpdate() {}           // 6. after the components' late updates
-  virtual void render() {}               // 7.
-  virtual void endFrame() {}             // after end-of-frame sequences
+  virtual void beginFrame() {}         // 1. read input
+  virtual void physicsStep(double) {}  // 2. after the fixed updates of a step
+  virtual void update() {}             // 4. after the components' updates
+  virtual void lateUpdate() {}         // 6. after the components' late updates
+  virtual void render() {}             // 7.
+  virtual void endFrame() {}           // after end-of-frame sequences
   virtual void onObjectDestroyed(GameObject&) {}
-  virtual void onSceneChanged() {}       // after a replacing load was applied
+  virtual void onSceneChanged() {}  // after a replacing load was applied
 };
 
 }  // namespace at

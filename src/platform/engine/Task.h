@@ -30,8 +30,8 @@ enum class WakeKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep
 // which coroutine frame to resume.
 struct SequenceState {
   WakeKind wake = WakeKind::None;
-  double due = 0;     // for GameTime / RealTime
-  long frame = 0;     // NextFrame: the frame number it was suspended in
+  double due = 0;  // for GameTime / RealTime
+  long frame = 0;  // NextFrame: the frame number it was suspended in
   std::function<bool()> condition;
   std::coroutine_handle<> leaf;
   Engine* engine = nullptr;
@@ -46,9 +46,7 @@ class [[nodiscard]] Task {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }

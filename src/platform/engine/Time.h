@@ -4,13 +4,13 @@
 namespace at {
 
 struct TimeState {
-  double time = 0;               // scaled seconds since launch (fixed time inside fixed updates)
-  double frameTime = 0;          // scaled seconds at the current frame
-  double deltaTime = 0;          // scaled frame time (the fixed step inside fixed updates)
-  double frameDeltaTime = 0;     // scaled frame time of the current frame
-  double unscaledTime = 0;       // unscaled seconds since launch
+  double time = 0;            // scaled seconds since launch (fixed time inside fixed updates)
+  double frameTime = 0;       // scaled seconds at the current frame
+  double deltaTime = 0;       // scaled frame time (the fixed step inside fixed updates)
+  double frameDeltaTime = 0;  // scaled frame time of the current frame
+  double unscaledTime = 0;    // unscaled seconds since launch
   double unscaledDeltaTime = 0;
-  double realtime = 0;           // wall seconds since launch, never clamped or scaled
+  double realtime = 0;  // wall seconds since launch, never clamped or scaled
   double timeScale = 1;
   double fixedDeltaTime = 0.02;
   double fixedTime = 0;

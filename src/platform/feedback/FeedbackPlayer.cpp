@@ -80,8 +80,12 @@ void FeedbackPlayer::run(const Feedback& f) {
       shakes_.push_back(cams.shake(target, shakeSpec));
       break;
     }
-    case FeedbackType::Haptic: Haptics::of(engine()).pulse(f.strength, f.duration); break;
-    case FeedbackType::Event: f.event.invoke(); break;
+    case FeedbackType::Haptic:
+      Haptics::of(engine()).pulse(f.strength, f.duration);
+      break;
+    case FeedbackType::Event:
+      f.event.invoke();
+      break;
   }
 }
 
@@ -108,7 +112,9 @@ void FeedbackPlayer::playShake(float duration, float strength) {
   shakes_.push_back(CameraSystem::current().shake(nullptr, shakeSpec));
 }
 
-void FeedbackPlayer::playHaptic(float intensity, float duration) { Haptics::of(engine()).pulse(intensity, duration); }
+void FeedbackPlayer::playHaptic(float intensity, float duration) {
+  Haptics::of(engine()).pulse(intensity, duration);
+}
 
 void FeedbackPlayer::onDisable() { pending_.clear(); }
 

@@ -18,10 +18,10 @@ struct Feedback {
   FeedbackType type = FeedbackType::CameraShake;
   float delay = 0;
   float duration = 0.3f;
-  float strength = 0.3f;          // shake: metres; haptic: intensity 0..1
-  float rotationStrength = 0;     // shake: degrees
-  float frequency = 25;           // shake swings per second
-  Ref<GameObject> target;         // shake: empty = the main render camera
+  float strength = 0.3f;       // shake: metres; haptic: intensity 0..1
+  float rotationStrength = 0;  // shake: degrees
+  float frequency = 25;        // shake swings per second
+  Ref<GameObject> target;      // shake: empty = the main render camera
   SceneEvent event;
   static void describe(Type<Feedback>& t);
 };

@@ -30,8 +30,8 @@ const std::unordered_map<std::string, int>& keyTable() {
       t["alpha" + std::string(1, c)] = i;
       ++i;
     }
-    for (const char* n : {"space", "return", "escape", "backspace", "tab", "up", "down", "left", "right", "leftshift",
-                          "rightshift", "leftctrl", "rightctrl", "leftalt", "rightalt"})
+    for (const char* n : {"space", "return", "escape", "backspace", "tab", "up", "down", "left", "right",
+                          "leftshift", "rightshift", "leftctrl", "rightctrl", "leftalt", "rightalt"})
       t[n] = i++;
     for (int f = 1; f <= 12; ++f) t["f" + std::to_string(f)] = i++;
     for (const char* n : {"pageup", "pagedown", "home", "end", "insert", "delete", "minus", "equals", "comma",
@@ -59,8 +59,8 @@ const std::unordered_map<std::string, int>& padButtonTable() {
   static const std::unordered_map<std::string, int> table = [] {
     std::unordered_map<std::string, int> t;
     int i = 0;
-    for (const char* n : {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
-                          "rightshoulder", "dpadup", "dpaddown", "dpadleft", "dpadright"})
+    for (const char* n : {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+                          "leftshoulder", "rightshoulder", "dpadup", "dpaddown", "dpadleft", "dpadright"})
       t[n] = i++;
     return t;
   }();
@@ -146,7 +146,9 @@ void Input::pointerDown(Vec2 position, int button) {
   pending_.push_back({Pending::Kind::PointerDown, button, true, position});
 }
 
-void Input::pointerMove(Vec2 position) { pending_.push_back({Pending::Kind::PointerMove, 0, false, position}); }
+void Input::pointerMove(Vec2 position) {
+  pending_.push_back({Pending::Kind::PointerMove, 0, false, position});
+}
 
 void Input::pointerUp(Vec2 position, int button) {
   if (button < 0 || button > 2) return;
@@ -164,7 +166,9 @@ void Input::touchMove(int fingerId, Vec2 position) {
 void Input::touchUp(int fingerId, Vec2 position) {
   pending_.push_back({Pending::Kind::TouchUp, fingerId, false, position});
 }
-void Input::touchCancel(int fingerId) { pending_.push_back({Pending::Kind::TouchCancel, fingerId, false, {}}); }
+void Input::touchCancel(int fingerId) {
+  pending_.push_back({Pending::Kind::TouchCancel, fingerId, false, {}});
+}
 
 void Input::setAcceleration(Vec3 g) { acceleration_ = g; }
 
@@ -201,7 +205,8 @@ void Input::releaseAll() {
   for (int i = 0; i < kPadButtonCount; ++i)
     if (pad_[static_cast<size_t>(i)].held) pending_.push_back({Pending::Kind::Pad, i, false, {}});
   for (int b = 0; b < 3; ++b)
-    if (mouseButtons_[static_cast<size_t>(b)].held) pending_.push_back({Pending::Kind::PointerUp, b, false, mouse_});
+    if (mouseButtons_[static_cast<size_t>(b)].held)
+      pending_.push_back({Pending::Kind::PointerUp, b, false, mouse_});
   for (auto& h : held_)
     if (h.t.phase != TouchPhase::Ended && h.t.phase != TouchPhase::Canceled)
       pending_.push_back({Pending::Kind::TouchCancel, h.t.fingerId, false, {}});
@@ -251,7 +256,8 @@ void Input::beginFrame() {
 
   auto findTouch = [this](int id) -> HeldTouch* {
     for (auto& h : held_)
-      if (h.t.fingerId == id && h.t.phase != TouchPhase::Ended && h.t.phase != TouchPhase::Canceled) return &h;
+      if (h.t.fingerId == id && h.t.phase != TouchPhase::Ended && h.t.phase != TouchPhase::Canceled)
+        return &h;
     return nullptr;
   };
 
@@ -260,8 +266,12 @@ void Input::beginFrame() {
   for (const auto& p : pending) {
     Vec2 eventPos = p.position;
     switch (p.kind) {
-      case Pending::Kind::Key: press(keys_[static_cast<size_t>(p.index)], p.down); break;
-      case Pending::Kind::Pad: press(pad_[static_cast<size_t>(p.index)], p.down); break;
+      case Pending::Kind::Key:
+        press(keys_[static_cast<size_t>(p.index)], p.down);
+        break;
+      case Pending::Kind::Pad:
+        press(pad_[static_cast<size_t>(p.index)], p.down);
+        break;
       case Pending::Kind::PointerDown: {
         auto& b = mouseButtons_[static_cast<size_t>(p.index)];
         mouse_ = p.position;
@@ -354,7 +364,9 @@ bool Input::anyKey() const {
          std::any_of(mouseButtons_.begin(), mouseButtons_.end(), [](const Edge& e) { return e.held; });
 }
 
-bool Input::mouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseButtons_[static_cast<size_t>(b)].down; }
+bool Input::mouseButtonDown(int b) const {
+  return b >= 0 && b < 3 && mouseButtons_[static_cast<size_t>(b)].down;
+}
 bool Input::mouseButton(int b) const { return b >= 0 && b < 3 && mouseButtons_[static_cast<size_t>(b)].held; }
 bool Input::mouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseButtons_[static_cast<size_t>(b)].up; }
 

@@ -136,7 +136,17 @@ class Input : public System {
 
  private:
   struct Pending {
-    enum class Kind { Key, Pad, PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel };
+    enum class Kind {
+      Key,
+      Pad,
+      PointerDown,
+      PointerMove,
+      PointerUp,
+      TouchDown,
+      TouchMove,
+      TouchUp,
+      TouchCancel
+    };
     Kind kind;
     int index = 0;  // key / pad button / mouse button / finger id
     bool down = false;

@@ -70,8 +70,8 @@ void Material::setColor(const std::string& property, const Color& c) {
 }
 
 bool Material::hasProperty(const std::string& property) const {
-  return property == "_Color" || property == "_MainTex" || floats_.count(property) || colors_.count(property) ||
-         offsets_.count(property);
+  return property == "_Color" || property == "_MainTex" || floats_.count(property) ||
+         colors_.count(property) || offsets_.count(property);
 }
 
 void Material::copyPropertiesFrom(const Material& other) {

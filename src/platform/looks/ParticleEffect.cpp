@@ -141,7 +141,8 @@ void ParticleEffect::spawnOne() {
     case EmitShape::Cone: {
       // Uniform over the cone's solid angle about +Z.
       float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
-      float z = 1 - u(rng_) * (1 - cosMax), a = u(rng_) * 6.2831853f, r = std::sqrt(std::max(0.0f, 1 - z * z));
+      float z = 1 - u(rng_) * (1 - cosMax), a = u(rng_) * 6.2831853f,
+            r = std::sqrt(std::max(0.0f, 1 - z * z));
       dir = Vec3(r * std::cos(a), r * std::sin(a), z);
       float ra = shapeRadius * std::sqrt(u(rng_)), aa = u(rng_) * 6.2831853f;
       local = Vec3(ra * std::cos(aa), ra * std::sin(aa), 0);

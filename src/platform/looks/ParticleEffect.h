@@ -19,23 +19,43 @@
 
 namespace at {
 
-enum class ParticleKind { Generic, Rain, Exhaust, Smoke, Explosion, Coins, WaterJet, Fireworks, Sparks, SpeedLines, Dust };
-AT_ENUM(ParticleKind, {{"Generic", 0}, {"Rain", 1}, {"Exhaust", 2}, {"Smoke", 3}, {"Explosion", 4},
-                       {"Coins", 5}, {"WaterJet", 6}, {"Fireworks", 7}, {"Sparks", 8},
-                       {"SpeedLines", 9}, {"Dust", 10}})
+enum class ParticleKind {
+  Generic,
+  Rain,
+  Exhaust,
+  Smoke,
+  Explosion,
+  Coins,
+  WaterJet,
+  Fireworks,
+  Sparks,
+  SpeedLines,
+  Dust
+};
+AT_ENUM(ParticleKind, {{"Generic", 0},
+                       {"Rain", 1},
+                       {"Exhaust", 2},
+                       {"Smoke", 3},
+                       {"Explosion", 4},
+                       {"Coins", 5},
+                       {"WaterJet", 6},
+                       {"Fireworks", 7},
+                       {"Sparks", 8},
+                       {"SpeedLines", 9},
+                       {"Dust", 10}})
 
 // Where new particles start, in the effect's local space.
 enum class EmitShape { Point, Sphere, Box, Cone };
 AT_ENUM(EmitShape, {{"Point", 0}, {"Sphere", 1}, {"Box", 2}, {"Cone", 3}})
 
 struct Particle {
-  Vec3 position{0};   // world space
-  Vec3 velocity{0};   // world units per second
-  float age = 0;      // seconds
-  float lifetime = 1; // seconds
+  Vec3 position{0};    // world space
+  Vec3 velocity{0};    // world units per second
+  float age = 0;       // seconds
+  float lifetime = 1;  // seconds
   float size = 0.1f;
   Color color{1, 1, 1, 1};
-  float rotation = 0; // degrees
+  float rotation = 0;  // degrees
   std::uint32_t seed = 0;
   float normalizedAge() const { return lifetime > 0 ? age / lifetime : 1.0f; }
 };
@@ -50,27 +70,27 @@ class ParticleEffect : public Component {
   ParticleKind kind = ParticleKind::Generic;
   bool playOnAwake = true;
   bool loop = true;
-  float duration = 5;           // seconds of emission per cycle
-  float emissionRate = 10;      // particles per second while emitting
-  int burstCount = 0;           // particles emitted at once when a cycle starts
+  float duration = 5;       // seconds of emission per cycle
+  float emissionRate = 10;  // particles per second while emitting
+  int burstCount = 0;       // particles emitted at once when a cycle starts
   int maxParticles = 1000;
   float startLifetime = 2;
   float startSpeed = 5;
   float startSize = 0.2f;
   Color startColor{1, 1, 1, 1};
-  Color endColor{1, 1, 1, 0};   // colour at the end of a particle's life
-  float endSizeFactor = 1;      // size at the end of life, as a factor of the start size
-  float gravity = 0;            // multiplier of 9.81 m/s^2 downwards
-  float drag = 0;               // fraction of speed lost per second
-  float randomness = 0;         // 0..1: spread of speed, size and lifetime
+  Color endColor{1, 1, 1, 0};  // colour at the end of a particle's life
+  float endSizeFactor = 1;     // size at the end of life, as a factor of the start size
+  float gravity = 0;           // multiplier of 9.81 m/s^2 downwards
+  float drag = 0;              // fraction of speed lost per second
+  float randomness = 0;        // 0..1: spread of speed, size and lifetime
   EmitShape shape = EmitShape::Cone;
-  float shapeRadius = 0.1f;     // sphere / cone base radius
-  Vec3 shapeBox{1, 1, 1};       // box size
-  float coneAngle = 25;         // degrees from the effect's forward (+Z) axis
-  bool collision = false;       // test particles against the world
-  float bounce = 0;             // 0: a particle ends at its first hit
-  int collidesWith = -1;        // layer mask for the collision query
-  bool withChildren = true;     // play / stop also act on effects of child objects
+  float shapeRadius = 0.1f;  // sphere / cone base radius
+  Vec3 shapeBox{1, 1, 1};    // box size
+  float coneAngle = 25;      // degrees from the effect's forward (+Z) axis
+  bool collision = false;    // test particles against the world
+  float bounce = 0;          // 0: a particle ends at its first hit
+  int collidesWith = -1;     // layer mask for the collision query
+  bool withChildren = true;  // play / stop also act on effects of child objects
 
   // ---- control ----
   void play();

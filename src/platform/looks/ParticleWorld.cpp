@@ -45,7 +45,8 @@ namespace {
 
 // Segment against an axis-aligned box (slab test); fraction of the segment
 // at entry, or nothing. A segment that starts inside reports 0.
-std::optional<float> segmentBox(const Vec3& a, const Vec3& b, const Vec3& min, const Vec3& max, Vec3& normal) {
+std::optional<float> segmentBox(const Vec3& a, const Vec3& b, const Vec3& min, const Vec3& max,
+                                Vec3& normal) {
   Vec3 d = b - a;
   float t0 = 0, t1 = 1;
   int axisHit = -1;

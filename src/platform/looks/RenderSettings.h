@@ -21,20 +21,41 @@ class RenderSettings {
   static RenderSettings& of(Engine& engine);
 
   const MaterialRef& skybox() const { return skybox_; }
-  void setSkybox(const MaterialRef& m) { skybox_ = m; ++revision_; }
+  void setSkybox(const MaterialRef& m) {
+    skybox_ = m;
+    ++revision_;
+  }
   const Color& ambientLight() const { return ambient_; }
-  void setAmbientLight(const Color& c) { ambient_ = c; ++revision_; }
+  void setAmbientLight(const Color& c) {
+    ambient_ = c;
+    ++revision_;
+  }
   float ambientIntensity() const { return ambientIntensity_; }
-  void setAmbientIntensity(float i) { ambientIntensity_ = i < 0 ? 0 : i; ++revision_; }
+  void setAmbientIntensity(float i) {
+    ambientIntensity_ = i < 0 ? 0 : i;
+    ++revision_;
+  }
 
   bool fog() const { return fog_; }
-  void setFog(bool on) { fog_ = on; ++revision_; }
+  void setFog(bool on) {
+    fog_ = on;
+    ++revision_;
+  }
   const Color& fogColor() const { return fogColor_; }
-  void setFogColor(const Color& c) { fogColor_ = c; ++revision_; }
+  void setFogColor(const Color& c) {
+    fogColor_ = c;
+    ++revision_;
+  }
   float fogDensity() const { return fogDensity_; }
-  void setFogDensity(float d) { fogDensity_ = d < 0 ? 0 : d; ++revision_; }
+  void setFogDensity(float d) {
+    fogDensity_ = d < 0 ? 0 : d;
+    ++revision_;
+  }
   FogMode fogMode() const { return fogMode_; }
-  void setFogMode(FogMode m) { fogMode_ = m; ++revision_; }
+  void setFogMode(FogMode m) {
+    fogMode_ = m;
+    ++revision_;
+  }
   float fogStart() const { return fogStart_; }
   float fogEnd() const { return fogEnd_; }
   void setFogRange(float start, float end);

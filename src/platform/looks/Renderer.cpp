@@ -119,7 +119,8 @@ Vec3 LineRenderer::getPosition(int i) const {
 
 void LineRenderer::setPosition(int i, const Vec3& p) {
   if (i < 0 || i >= positionCount()) {
-    log::error("line renderer on {}: point {} is outside its {} points", gameObject().path(), i, positionCount());
+    log::error("line renderer on {}: point {} is outside its {} points", gameObject().path(), i,
+               positionCount());
     return;
   }
   points[static_cast<size_t>(i)] = p;

@@ -47,8 +47,14 @@ class Renderer : public Component {
 
 // The primitive shapes models are built from (unit sizes; `size` scales).
 enum class MeshShape { Box, Cylinder, Cone, Sphere, Capsule, Wedge, Plane, Quad };
-AT_ENUM(MeshShape, {{"Box", 0}, {"Cylinder", 1}, {"Cone", 2}, {"Sphere", 3}, {"Capsule", 4},
-                    {"Wedge", 5}, {"Plane", 6}, {"Quad", 7}})
+AT_ENUM(MeshShape, {{"Box", 0},
+                    {"Cylinder", 1},
+                    {"Cone", 2},
+                    {"Sphere", 3},
+                    {"Capsule", 4},
+                    {"Wedge", 5},
+                    {"Plane", 6},
+                    {"Quad", 7}})
 
 class MeshRenderer : public Renderer {
   AT_COMPONENT(MeshRenderer, Renderer)
@@ -56,9 +62,9 @@ class MeshRenderer : public Renderer {
   static void describe(Type<MeshRenderer>& t);
 
   MeshShape shape = MeshShape::Box;
-  Vec3 size{1, 1, 1};     // of the unit shape, in the object's local space
-  Vec3 center{0, 0, 0};   // local offset of the shape's centre
-  Vec3 rotation{0, 0, 0}; // local Euler degrees of the shape
+  Vec3 size{1, 1, 1};      // of the unit shape, in the object's local space
+  Vec3 center{0, 0, 0};    // local offset of the shape's centre
+  Vec3 rotation{0, 0, 0};  // local Euler degrees of the shape
   bool castShadows = true;
 
   // Local-to-world of the shape (object transform x centre x rotation x size).

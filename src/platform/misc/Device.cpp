@@ -35,7 +35,8 @@ bool Device::isWebLink(const std::string& url) {
   else
     return false;
   size_t endOfAuthority = url.find_first_of("/?#", rest);
-  std::string authority = url.substr(rest, endOfAuthority == std::string::npos ? std::string::npos : endOfAuthority - rest);
+  std::string authority =
+      url.substr(rest, endOfAuthority == std::string::npos ? std::string::npos : endOfAuthority - rest);
   size_t at = authority.rfind('@');
   std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
   if (!host.empty() && host.front() != '[') host = host.substr(0, host.find(':'));

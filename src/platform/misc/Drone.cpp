@@ -54,7 +54,8 @@ void DroneController::fixedUpdate() {
   velocity_ += (target - velocity_) * k;
   tiltPitch_ += (pt * tiltAngle - tiltPitch_) * k;
   tiltRoll_ += (rl * tiltAngle - tiltRoll_) * k;
-  t.setPositionAndRotation(t.position() + velocity_ * dt, yawRot * quatFromEuler(Vec3(tiltPitch_, 0, -tiltRoll_)));
+  t.setPositionAndRotation(t.position() + velocity_ * dt,
+                           yawRot * quatFromEuler(Vec3(tiltPitch_, 0, -tiltRoll_)));
 }
 
 // ---- DroneCameraBehaviour ----
@@ -176,7 +177,8 @@ void DronePropellerBehaviour::rotatePropellers() {
   DroneController* d = drone();
   float drive = 0;
   if (d && d->controlled)
-    drive = clamp01(std::max({std::abs(d->throttle), std::abs(d->pitch), std::abs(d->roll), std::abs(d->yaw)}));
+    drive =
+        clamp01(std::max({std::abs(d->throttle), std::abs(d->pitch), std::abs(d->roll), std::abs(d->yaw)}));
   float base = idleSpeed + (maxSpeed - idleSpeed) * drive;
   float dt = Time::deltaTime();
   Vec3 ax = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(0, 1, 0);

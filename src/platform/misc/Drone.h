@@ -24,12 +24,12 @@ class DroneController : public Component {
  public:
   static void describe(Type<DroneController>& t);
 
-  float maxSpeed = 8;        // horizontal, m/s
-  float climbSpeed = 4;      // m/s
-  float turnSpeed = 90;      // degrees per second
-  float tiltAngle = 20;      // body tilt at full pitch / roll input, degrees
-  float response = 4;        // how fast speed follows the inputs (1/s)
-  bool controlled = false;   // the drone the player flies
+  float maxSpeed = 8;       // horizontal, m/s
+  float climbSpeed = 4;     // m/s
+  float turnSpeed = 90;     // degrees per second
+  float tiltAngle = 20;     // body tilt at full pitch / roll input, degrees
+  float response = 4;       // how fast speed follows the inputs (1/s)
+  bool controlled = false;  // the drone the player flies
 
   float throttle = 0, yaw = 0, pitch = 0, roll = 0;  // control inputs
   void setInputs(float throttleIn, float yawIn, float pitchIn, float rollIn);
@@ -52,14 +52,14 @@ class DroneCameraBehaviour : public Component {
   std::vector<Ref<DroneController>> drones;  // choices; every drone in the scene when empty
   int droneIndex = 0;                        // the drone to control
   bool firstPerson = false;
-  Vec3 firstPersonOffset{0, 0.1f, 0.3f};     // in the drone's space
+  Vec3 firstPersonOffset{0, 0.1f, 0.3f};  // in the drone's space
   float followDistance = 6;
   float followHeight = 2.5f;
-  float followSmoothing = 5;                 // 1/s; 0 snaps
+  float followSmoothing = 5;  // 1/s; 0 snaps
   float fieldOfView = 60;
   float minFieldOfView = 30, maxFieldOfView = 80;
-  float zoomInput = 0;                       // -1 zoom in .. 1 zoom out, set by the controls
-  float zoomSpeed = 30;                      // degrees of field of view per second
+  float zoomInput = 0;   // -1 zoom in .. 1 zoom out, set by the controls
+  float zoomSpeed = 30;  // degrees of field of view per second
   // The zoom step also writes the field of view into a "Camera" component on
   // this object (the render camera), when there is one.
 

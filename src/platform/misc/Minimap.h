@@ -16,11 +16,11 @@ class MinimapMarker : public Component {
  public:
   static void describe(Type<MinimapMarker>& t);
 
-  std::string icon = "arrow";     // the shape drawn: "arrow", "dot", "flag", ...
+  std::string icon = "arrow";  // the shape drawn: "arrow", "dot", "flag", ...
   Color color{0.2f, 0.6f, 1, 1};
-  float size = 1;                 // relative to the map's standard icon size
-  bool rotateWithObject = true;   // the icon turns with the object's heading
-  bool isPlayer = false;          // the map centres on the player's marker
+  float size = 1;                // relative to the map's standard icon size
+  bool rotateWithObject = true;  // the icon turns with the object's heading
+  bool isPlayer = false;         // the map centres on the player's marker
 
   // The followed position, refreshed every late update (and on enable).
   Vec3 position() const { return position_; }

@@ -18,14 +18,14 @@ class Rope : public Component {
  public:
   static void describe(Type<Rope>& t);
 
-  Ref<GameObject> anchor;    // the top of the rope; this object when empty
-  Ref<GameObject> end;       // the object that hangs
-  float length = 2;          // asked-for length, metres
-  float minLength = 0.1f;    // the applied length never goes below this
-  float stiffness = 400;     // spring constant per unit mass (1/s^2)
-  float damping = 2;         // velocity damping per second (1/s)
-  float gravity = 9.81f;     // m/s^2 downwards
-  bool settleOnStart = true; // start with the end hanging at rest at `length`
+  Ref<GameObject> anchor;     // the top of the rope; this object when empty
+  Ref<GameObject> end;        // the object that hangs
+  float length = 2;           // asked-for length, metres
+  float minLength = 0.1f;     // the applied length never goes below this
+  float stiffness = 400;      // spring constant per unit mass (1/s^2)
+  float damping = 2;          // velocity damping per second (1/s)
+  float gravity = 9.81f;      // m/s^2 downwards
+  bool settleOnStart = true;  // start with the end hanging at rest at `length`
 
   // Makes the spring use `length` from the next fixed step on.
   void applyLength();

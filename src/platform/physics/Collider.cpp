@@ -15,8 +15,7 @@ namespace {
 
 bool sameShape(const phys::Shape& a, const phys::Shape& b) {
   return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-         a.height == b.height && a.direction == b.direction && a.scale == b.scale &&
-         a.mesh == b.mesh;
+         a.height == b.height && a.direction == b.direction && a.scale == b.scale && a.mesh == b.mesh;
 }
 
 bool samePose(const phys::Pose& a, const phys::Pose& b) {
@@ -40,9 +39,7 @@ void Collider::describe(Type<Collider>& t) {
 
 void BoxCollider::describe(Type<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
 
-void SphereCollider::describe(Type<SphereCollider>& t) {
-  t.field("radius", &SphereCollider::radius);
-}
+void SphereCollider::describe(Type<SphereCollider>& t) { t.field("radius", &SphereCollider::radius); }
 
 void CapsuleCollider::describe(Type<CapsuleCollider>& t) {
   t.field("radius", &CapsuleCollider::radius)
@@ -135,9 +132,8 @@ void Collider::attachTo(Rigidbody* rb) {
   if (!backend_) return;
   if (rb && rb->body()) {
     rigidbody_ = rb;
-    phys::Pose local = &rb->gameObject() == &gameObject()
-                           ? phys::Pose{}
-                           : rb->transformPose().inverse() * framePose();
+    phys::Pose local =
+        &rb->gameObject() == &gameObject() ? phys::Pose{} : rb->transformPose().inverse() * framePose();
     backend_->attach(*rb->body(), local);
     lastPose_ = local;
   } else {
@@ -240,8 +236,8 @@ Triangles unitPrimitive(MeshColliderShape shape) {
       for (int i = 0; i < 8; ++i) {
         t.vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
       }
-      t.indices = {0, 2, 3, 0, 3, 1,  4, 5, 7, 4, 7, 6,  0, 1, 5, 0, 5, 4,
-                   2, 6, 7, 2, 7, 3,  0, 4, 6, 0, 6, 2,  1, 3, 7, 1, 7, 5};
+      t.indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                   2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
       break;
     case MeshColliderShape::Plane:
       t.vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}};
@@ -258,8 +254,7 @@ Triangles unitPrimitive(MeshColliderShape shape) {
 phys::Shape MeshCollider::shape() const {
   // A failed build keeps the last good mesh and is not retried (nor logged
   // again) until the fields change.
-  bool same = built_ && builtShape_ == meshShape && builtSize_ == size &&
-              builtRotation_ == rotation &&
+  bool same = built_ && builtShape_ == meshShape && builtSize_ == size && builtRotation_ == rotation &&
               (meshShape != MeshColliderShape::Triangles ||
                (builtVertices_ == vertices && builtTriangles_ == triangles));
   if (!same) {
@@ -274,8 +269,8 @@ phys::Shape MeshCollider::shape() const {
       t.vertices.assign(vertices.begin(), vertices.end());
       for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0) {
-          throw std::invalid_argument("triangle index " + std::to_string(triangles[i]) +
-                                      " (at " + std::to_string(i) + ") is negative");
+          throw std::invalid_argument("triangle index " + std::to_string(triangles[i]) + " (at " +
+                                      std::to_string(i) + ") is negative");
         }
         t.indices.push_back(static_cast<std::uint32_t>(triangles[i]));
       }

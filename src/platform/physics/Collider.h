@@ -114,7 +114,7 @@ class MeshCollider : public Collider {
 
   MeshColliderShape meshShape = MeshColliderShape::Wedge;
   Vec3 size{1.0f};
-  Vec3 rotation{0.0f};  // local Euler degrees of the shape
+  Vec3 rotation{0.0f};         // local Euler degrees of the shape
   std::vector<Vec3> vertices;  // for Triangles
   std::vector<int> triangles;  // three vertex indices each
 

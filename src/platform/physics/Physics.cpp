@@ -123,8 +123,10 @@ Collision collisionFor(const phys::ContactEvent& e, Collider& self, Collider& ot
   Collision out;
   out.collider = &other;
   out.rigidbody = other.attachedRigidbody();
-  if (Rigidbody* rb = other.attachedRigidbody()) out.gameObject = &rb->gameObject();
-  else out.gameObject = &other.gameObject();
+  if (Rigidbody* rb = other.attachedRigidbody())
+    out.gameObject = &rb->gameObject();
+  else
+    out.gameObject = &other.gameObject();
   out.relativeVelocity = e.relativeVelocity;
   out.impulse = e.impulse;
   for (const auto& p : e.contacts) out.contacts.push_back({p.point, p.normal, p.separation, &self, &other});
@@ -184,9 +186,12 @@ void PhysicsSystem::deliverEvents() {
 
 phys::QueryTriggers PhysicsSystem::triggersFor(QueryTriggerInteraction q) const {
   switch (q) {
-    case QueryTriggerInteraction::Ignore: return phys::QueryTriggers::Ignore;
-    case QueryTriggerInteraction::Collide: return phys::QueryTriggers::Collide;
-    case QueryTriggerInteraction::UseGlobal: break;
+    case QueryTriggerInteraction::Ignore:
+      return phys::QueryTriggers::Ignore;
+    case QueryTriggerInteraction::Collide:
+      return phys::QueryTriggers::Collide;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
   }
   return queriesHitTriggers ? phys::QueryTriggers::Collide : phys::QueryTriggers::Ignore;
 }
@@ -204,8 +209,7 @@ std::optional<RaycastHit> PhysicsSystem::toHit(const phys::RayHit& h) const {
 }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 int layerMask,
-                                                 QueryTriggerInteraction triggers) const {
+                                                 int layerMask, QueryTriggerInteraction triggers) const {
   auto h = world_->raycast(origin, direction, maxDistance, static_cast<phys::LayerMask>(layerMask),
                            triggersFor(triggers));
   if (!h) return std::nullopt;
@@ -213,12 +217,10 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                  int layerMask,
-                                                  QueryTriggerInteraction triggers) const {
+                                                  int layerMask, QueryTriggerInteraction triggers) const {
   std::vector<RaycastHit> out;
   for (const auto& h : world_->raycastAll(origin, direction, maxDistance,
-                                          static_cast<phys::LayerMask>(layerMask),
-                                          triggersFor(triggers))) {
+                                          static_cast<phys::LayerMask>(layerMask), triggersFor(triggers))) {
     if (auto hit = toHit(h)) out.push_back(*hit);
   }
   return out;
@@ -237,8 +239,8 @@ namespace {
 PhysicsSystem& sys() { return PhysicsSystem::of(engine()); }
 }  // namespace
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
   auto h = sys().raycast(origin, direction, maxDistance, layerMask, triggers);
   if (!h) return false;
   hit = *h;
@@ -250,13 +252,12 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
   return sys().raycast(origin, direction, maxDistance, layerMask, triggers).has_value();
 }
 
-std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   return sys().raycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
-bool Physics::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask,
-                       QueryTriggerInteraction triggers) {
+bool Physics::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
   auto h = sys().linecast(from, to, layerMask, triggers);
   if (!h) return false;
   hit = *h;
@@ -269,7 +270,8 @@ bool Physics::linecast(Vec3 from, Vec3 to, int layerMask, QueryTriggerInteractio
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
   if (!a.backend() || !b.backend()) {
-    log::error("ignoreCollision: {} and {} must both be active", a.Component::describe(), b.Component::describe());
+    log::error("ignoreCollision: {} and {} must both be active", a.Component::describe(),
+               b.Component::describe());
     return;
   }
   sys().world().ignoreCollision(*a.backend(), *b.backend(), ignore);

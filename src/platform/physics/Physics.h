@@ -69,8 +69,8 @@ class PhysicsSystem : public System {
 
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                     QueryTriggerInteraction triggers) const;
-  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                     int layerMask, QueryTriggerInteraction triggers) const;
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers) const;
   std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, int layerMask,
                                      QueryTriggerInteraction triggers) const;
 
@@ -117,8 +117,7 @@ struct Physics {
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static std::vector<RaycastHit> raycastAll(
-      Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
-      int layerMask = kDefaultRaycastLayers,
+      Vec3 origin, Vec3 direction, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -101,8 +101,10 @@ void Rigidbody::syncToBody() {
   applyConfig();
   const phys::Pose here = transformPose();
   if (here.position == lastPose_.position && here.rotation == lastPose_.rotation) return;
-  if (isKinematic) body_->movePose(here);
-  else body_->setPose(here);
+  if (isKinematic)
+    body_->movePose(here);
+  else
+    body_->setPose(here);
   lastPose_ = here;
 }
 
@@ -148,8 +150,10 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(Vec3 v) {
   applyConfig();
-  if (body_) body_->setVelocity(v);
-  else pendingVelocity_ = v;
+  if (body_)
+    body_->setVelocity(v);
+  else
+    pendingVelocity_ = v;
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -159,8 +163,10 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
   applyConfig();
-  if (body_) body_->setAngularVelocity(w);
-  else pendingAngularVelocity_ = w;
+  if (body_)
+    body_->setAngularVelocity(w);
+  else
+    pendingAngularVelocity_ = w;
 }
 
 Vec3 Rigidbody::pointVelocity(Vec3 worldPoint) const {
@@ -219,18 +225,14 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
   if (body_) body_->addForce(force, mode);
 }
 
-void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) {
-  addForce(rotation() * force, mode);
-}
+void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) { addForce(rotation() * force, mode); }
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
   applyConfig();
   if (body_) body_->addTorque(torque, mode);
 }
 
-void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) {
-  addTorque(rotation() * torque, mode);
-}
+void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) { addTorque(rotation() * torque, mode); }
 
 void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
   applyConfig();

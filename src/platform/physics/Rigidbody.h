@@ -34,10 +34,16 @@ enum class RigidbodyConstraints : int {
   FreezeRotation = 112,
   FreezeAll = 126,
 };
-AT_ENUM(RigidbodyConstraints,
-        {{"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4}, {"FreezePositionZ", 8},
-         {"FreezeRotationX", 16}, {"FreezeRotationY", 32}, {"FreezeRotationZ", 64},
-         {"FreezePosition", 14}, {"FreezeRotation", 112}, {"FreezeAll", 126}})
+AT_ENUM(RigidbodyConstraints, {{"None", 0},
+                               {"FreezePositionX", 2},
+                               {"FreezePositionY", 4},
+                               {"FreezePositionZ", 8},
+                               {"FreezeRotationX", 16},
+                               {"FreezeRotationY", 32},
+                               {"FreezeRotationZ", 64},
+                               {"FreezePosition", 14},
+                               {"FreezeRotation", 112},
+                               {"FreezeAll", 126}})
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
   return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }

@@ -39,7 +39,9 @@ class Type;
 namespace detail {
 
 template <typename T>
-concept HasDescribe = requires(Type<T>& t) { T::describe(t); };
+concept HasDescribe = requires(Type<T>& t) {
+  T::describe(t);
+};
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -70,7 +72,9 @@ const TypeInfo& recordTypeInfo();
 // Enums declare their names with AT_ENUM, which defines atEnumInfo(E) for
 // argument-dependent lookup.
 template <typename E>
-concept HasEnumInfo = requires(E e) { atEnumInfo(e); };
+concept HasEnumInfo = requires(E e) {
+  atEnumInfo(e);
+};
 
 template <typename E>
 const EnumInfo* enumInfoFor() {
@@ -94,7 +98,8 @@ const TypeInfo* componentTypeFor() {
 GameObject* objectOf(const Value& v);
 // For component references: the component of `type` that the value names (the
 // value may name the component itself or its object).
-Component* componentOf(const Value& v, const TypeInfo* type, const std::function<Component*(GameObject&)>& pick);
+Component* componentOf(const Value& v, const TypeInfo* type,
+                       const std::function<Component*(GameObject&)>& pick);
 
 }  // namespace detail
 
@@ -102,16 +107,16 @@ Component* componentOf(const Value& v, const TypeInfo* type, const std::function
 template <typename M, typename = void>
 struct Reflect;
 
-#define AT_REFLECT_SCALAR(CppType, KindName, Getter)                                        \
-  template <>                                                                                \
-  struct Reflect<CppType> {                                                                  \
-    static FieldType type() { return FieldType{FieldKind::KindName}; }                       \
-    static Value get(const CppType& m) { return Value(m); }                                  \
-    static void set(CppType& m, const Value& v) {                                            \
-      if (!acceptable(v)) detail::conversionFailed(type(), v);                               \
-      m = static_cast<CppType>(v.Getter());                                                  \
-    }                                                                                        \
-    static bool acceptable(const Value& v);                                                  \
+#define AT_REFLECT_SCALAR(CppType, KindName, Getter)                   \
+  template <>                                                          \
+  struct Reflect<CppType> {                                            \
+    static FieldType type() { return FieldType{FieldKind::KindName}; } \
+    static Value get(const CppType& m) { return Value(m); }            \
+    static void set(CppType& m, const Value& v) {                      \
+      if (!acceptable(v)) detail::conversionFailed(type(), v);         \
+      m = static_cast<CppType>(v.Getter());                            \
+    }                                                                  \
+    static bool acceptable(const Value& v);                            \
   };
 
 AT_REFLECT_SCALAR(bool, Bool, asBool)
@@ -135,7 +140,9 @@ struct Reflect<E, std::enable_if_t<std::is_enum_v<E>>> {
     t.enumFn = &detail::enumInfoFor<E>;
     return t;
   }
-  static Value get(const E& m) { return Value::enumValue(detail::enumInfoFor<E>(), static_cast<long long>(m)); }
+  static Value get(const E& m) {
+    return Value::enumValue(detail::enumInfoFor<E>(), static_cast<long long>(m));
+  }
   static void set(E& m, const Value& v) {
     const EnumInfo* info = detail::enumInfoFor<E>();
     if (v.kind() == Value::Kind::String) {
@@ -181,9 +188,8 @@ struct Reflect<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
       m.reset();
       return;
     }
-    Component* c = detail::componentOf(v, type().refType(), [](GameObject& o) -> Component* {
-      return o.getComponent<C>();
-    });
+    Component* c = detail::componentOf(v, type().refType(),
+                                       [](GameObject& o) -> Component* { return o.getComponent<C>(); });
     C* typed = dynamic_cast<C*>(c);
     if (!typed) detail::conversionFailed(type(), v);
     m.reset(typed);
@@ -260,8 +266,7 @@ struct Reflect<R, std::enable_if_t<detail::HasDescribe<R> && !std::is_base_of_v<
   static Value get(const R& m) {
     const TypeInfo& info = detail::recordTypeInfo<R>();
     std::vector<std::pair<std::string, Value>> fields;
-    for (const auto& f : info.fields)
-      fields.emplace_back(f.name, f.get(Target{nullptr, const_cast<R*>(&m)}));
+    for (const auto& f : info.fields) fields.emplace_back(f.name, f.get(Target{nullptr, const_cast<R*>(&m)}));
     return Value::record(&info, std::move(fields));
   }
   static void set(R& m, const Value& v) {
@@ -417,46 +422,46 @@ TypeInfo& registerComponent(const char* name, const TypeInfo* base) {
 }  // namespace at
 
 // Inside a component class: declares its registered type.
-#define AT_COMPONENT(Class, BaseClass)                          \
- public:                                                        \
-  using Base = BaseClass;                                       \
+#define AT_COMPONENT(Class, BaseClass)                                            \
+ public:                                                                          \
+  using Base = BaseClass;                                                         \
   /* keeps describe() (the log text) visible beside the static describe(Type&) */ \
-  using BaseClass::describe;                                    \
-  static const ::at::TypeInfo& staticType();                    \
-  const ::at::TypeInfo* typeInfo() const override { return &staticType(); } \
-                                                                \
+  using BaseClass::describe;                                                      \
+  static const ::at::TypeInfo& staticType();                                      \
+  const ::at::TypeInfo* typeInfo() const override { return &staticType(); }       \
+                                                                                  \
  private:
 
 // In the component's .cpp: registers the type (name = class name) at start-up.
 #define AT_REGISTER(Class) AT_REGISTER_NAMED(Class, #Class)
 
-#define AT_REGISTER_NAMED(Class, NameString)                                               \
-  const ::at::TypeInfo& Class::staticType() {                                               \
-    static ::at::TypeInfo* info = [] {                                                      \
-      const ::at::TypeInfo* base = ::at::detail::baseTypeOf<Class::Base>();                 \
-      ::at::TypeInfo& ti = ::at::detail::registerComponent<Class>(NameString, base);         \
-      ::at::Type<Class> builder(ti);                                                        \
-      Class::describe(builder);                                                             \
-      return &ti;                                                                           \
-    }();                                                                                    \
-    return *info;                                                                           \
-  }                                                                                         \
-  namespace {                                                                               \
-  [[maybe_unused]] const ::at::TypeInfo& at_registered_##Class = Class::staticType();       \
+#define AT_REGISTER_NAMED(Class, NameString)                                          \
+  const ::at::TypeInfo& Class::staticType() {                                         \
+    static ::at::TypeInfo* info = [] {                                                \
+      const ::at::TypeInfo* base = ::at::detail::baseTypeOf<Class::Base>();           \
+      ::at::TypeInfo& ti = ::at::detail::registerComponent<Class>(NameString, base);  \
+      ::at::Type<Class> builder(ti);                                                  \
+      Class::describe(builder);                                                       \
+      return &ti;                                                                     \
+    }();                                                                              \
+    return *info;                                                                     \
+  }                                                                                   \
+  namespace {                                                                         \
+  [[maybe_unused]] const ::at::TypeInfo& at_registered_##Class = Class::staticType(); \
   }
 
 // Declares an enum's names, next to the enum (at namespace scope):
 //   AT_ENUM(MissionType, {{"Transport", 0}, {"MobileCrane", 1}})
 // For an enum nested in a class, use AT_NESTED_ENUM inside the class.
-#define AT_ENUM(EnumType, ...)                                                              \
-  inline const ::at::EnumInfo& atEnumInfo(EnumType) {                                       \
-    static const ::at::EnumInfo info{#EnumType, __VA_ARGS__};                               \
-    return info;                                                                            \
+#define AT_ENUM(EnumType, ...)                                \
+  inline const ::at::EnumInfo& atEnumInfo(EnumType) {         \
+    static const ::at::EnumInfo info{#EnumType, __VA_ARGS__}; \
+    return info;                                              \
   }
-#define AT_NESTED_ENUM(EnumType, ...)                                                       \
-  friend const ::at::EnumInfo& atEnumInfo(EnumType) {                                       \
-    static const ::at::EnumInfo info{#EnumType, __VA_ARGS__};                               \
-    return info;                                                                            \
+#define AT_NESTED_ENUM(EnumType, ...)                         \
+  friend const ::at::EnumInfo& atEnumInfo(EnumType) {         \
+    static const ::at::EnumInfo info{#EnumType, __VA_ARGS__}; \
+    return info;                                              \
   }
 
 namespace at::detail {

@@ -18,7 +18,7 @@ struct EventBinding {
   Ref<GameObject> target;
   std::string component;  // registered type name; empty: the GameObject itself
   std::string op;
-  std::optional<Value> arg;  // constant argument; without it a dynamic argument is passed on
+  std::optional<Value> arg;                // constant argument; without it a dynamic argument is passed on
   std::function<void(const Value*)> code;  // a binding made in code instead
 };
 

@@ -25,22 +25,38 @@ std::string EnumInfo::nameOf(long long v) const {
 
 std::string FieldType::describe() const {
   switch (kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vector2";
-    case FieldKind::Vec3: return "vector3";
-    case FieldKind::Vec4: return "vector4";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Quat: return "rotation";
-    case FieldKind::Enum: return enumInfo() ? "enum " + enumInfo()->name : "enum";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::ComponentRef: return refType() ? refType()->name + " reference" : "component reference";
-    case FieldKind::TemplateRef: return "template";
-    case FieldKind::Event: return "event";
-    case FieldKind::Record: return refType() ? "record " + refType()->name : "record";
-    case FieldKind::List: return "list of " + (element ? element->describe() : std::string("?"));
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vector2";
+    case FieldKind::Vec3:
+      return "vector3";
+    case FieldKind::Vec4:
+      return "vector4";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::Quat:
+      return "rotation";
+    case FieldKind::Enum:
+      return enumInfo() ? "enum " + enumInfo()->name : "enum";
+    case FieldKind::ObjectRef:
+      return "object reference";
+    case FieldKind::ComponentRef:
+      return refType() ? refType()->name + " reference" : "component reference";
+    case FieldKind::TemplateRef:
+      return "template";
+    case FieldKind::Event:
+      return "event";
+    case FieldKind::Record:
+      return refType() ? "record " + refType()->name : "record";
+    case FieldKind::List:
+      return "list of " + (element ? element->describe() : std::string("?"));
   }
   return "?";
 }
@@ -130,8 +146,7 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 }
 
 Value callOp(const OpInfo& op, Target target, const Value* arg) {
-  if (!op.arg && arg && !arg->isNull())
-    throw ConversionError("operation " + op.name + " takes no argument");
+  if (!op.arg && arg && !arg->isNull()) throw ConversionError("operation " + op.name + " takes no argument");
   return op.call(target, op.arg ? arg : nullptr);
 }
 
@@ -141,7 +156,8 @@ Value callOp(const OpInfo& op, Target target, const Value* arg) {
   bool Reflect<CppType>::acceptable(const Value& v) { return Cond; }
 using K = Value::Kind;
 AT_ACCEPT(bool, v.kind() == K::Bool || v.kind() == K::Int)
-AT_ACCEPT(int, v.kind() == K::Int || v.kind() == K::Enum || (v.kind() == K::Float && v.asFloat() == static_cast<double>(v.asInt())))
+AT_ACCEPT(int, v.kind() == K::Int || v.kind() == K::Enum ||
+                   (v.kind() == K::Float && v.asFloat() == static_cast<double>(v.asInt())))
 AT_ACCEPT(long, v.kind() == K::Int || v.kind() == K::Enum)
 AT_ACCEPT(unsigned, v.kind() == K::Int && v.asInt() >= 0)
 AT_ACCEPT(float, v.kind() == K::Float || v.kind() == K::Int)
@@ -159,7 +175,8 @@ namespace detail {
 void conversionFailed(const FieldType& expected, const Value& got) {
   std::string shown = got.toString();
   if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  throw ConversionError("expected " + expected.describe() + ", got " + Value::kindName(got.kind()) + " " + shown);
+  throw ConversionError("expected " + expected.describe() + ", got " + Value::kindName(got.kind()) + " " +
+                        shown);
 }
 
 GameObject* objectOf(const Value& v) { return v.asGameObject(); }

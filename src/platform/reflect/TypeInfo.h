@@ -31,7 +31,16 @@ struct EnumInfo {
 };
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, Enum,
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Color,
+  Quat,
+  Enum,
   ObjectRef,     // a scene object
   ComponentRef,  // a component of `refType` (or a derived type)
   TemplateRef,   // a template that can be spawned

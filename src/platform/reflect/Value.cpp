@@ -53,10 +53,14 @@ bool Value::asBool() const {
   switch (kind_) {
     case Kind::Bool:
     case Kind::Int:
-    case Kind::Enum: return i_ != 0;
-    case Kind::Float: return f_ != 0;
-    case Kind::Object: return asObject() != nullptr;
-    default: return false;
+    case Kind::Enum:
+      return i_ != 0;
+    case Kind::Float:
+      return f_ != 0;
+    case Kind::Object:
+      return asObject() != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -64,9 +68,12 @@ long long Value::asInt() const {
   switch (kind_) {
     case Kind::Bool:
     case Kind::Int:
-    case Kind::Enum: return i_;
-    case Kind::Float: return static_cast<long long>(std::trunc(f_));
-    default: return 0;
+    case Kind::Enum:
+      return i_;
+    case Kind::Float:
+      return static_cast<long long>(std::trunc(f_));
+    default:
+      return 0;
   }
 }
 
@@ -74,9 +81,12 @@ double Value::asFloat() const {
   switch (kind_) {
     case Kind::Bool:
     case Kind::Int:
-    case Kind::Enum: return static_cast<double>(i_);
-    case Kind::Float: return f_;
-    default: return 0;
+    case Kind::Enum:
+      return static_cast<double>(i_);
+    case Kind::Float:
+      return f_;
+    default:
+      return 0;
   }
 }
 
@@ -141,12 +151,18 @@ static std::string objectPath(Object* o) {
 
 std::string Value::toString() const {
   switch (kind_) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return i_ ? "true" : "false";
-    case Kind::Int: return std::to_string(i_);
-    case Kind::Float: return formatFloat(f_);
-    case Kind::String: return s_;
-    case Kind::Vec2: return "(" + formatFloat(v_.x) + ", " + formatFloat(v_.y) + ")";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return i_ ? "true" : "false";
+    case Kind::Int:
+      return std::to_string(i_);
+    case Kind::Float:
+      return formatFloat(f_);
+    case Kind::String:
+      return s_;
+    case Kind::Vec2:
+      return "(" + formatFloat(v_.x) + ", " + formatFloat(v_.y) + ")";
     case Kind::Vec3:
       return "(" + formatFloat(v_.x) + ", " + formatFloat(v_.y) + ", " + formatFloat(v_.z) + ")";
     case Kind::Vec4:
@@ -158,8 +174,10 @@ std::string Value::toString() const {
       Object* o = asObject();
       return o ? objectPath(o) : "null";
     }
-    case Kind::Template: return t_ ? t_.name : "null";
-    case Kind::Enum: return enum_ ? enum_->nameOf(i_) : std::to_string(i_);
+    case Kind::Template:
+      return t_ ? t_.name : "null";
+    case Kind::Enum:
+      return enum_ ? enum_->nameOf(i_) : std::to_string(i_);
     case Kind::List: {
       std::string s = "[";
       for (size_t i = 0; i < items_.size(); ++i) {
@@ -182,21 +200,36 @@ std::string Value::toString() const {
 
 const char* Value::kindName(Kind k) {
   switch (k) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "int";
-    case Kind::Float: return "float";
-    case Kind::String: return "string";
-    case Kind::Vec2: return "vector2";
-    case Kind::Vec3: return "vector3";
-    case Kind::Vec4: return "vector4";
-    case Kind::Color: return "colour";
-    case Kind::Quat: return "rotation";
-    case Kind::Object: return "reference";
-    case Kind::Template: return "template";
-    case Kind::Enum: return "enum";
-    case Kind::List: return "list";
-    case Kind::Record: return "record";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return "bool";
+    case Kind::Int:
+      return "int";
+    case Kind::Float:
+      return "float";
+    case Kind::String:
+      return "string";
+    case Kind::Vec2:
+      return "vector2";
+    case Kind::Vec3:
+      return "vector3";
+    case Kind::Vec4:
+      return "vector4";
+    case Kind::Color:
+      return "colour";
+    case Kind::Quat:
+      return "rotation";
+    case Kind::Object:
+      return "reference";
+    case Kind::Template:
+      return "template";
+    case Kind::Enum:
+      return "enum";
+    case Kind::List:
+      return "list";
+    case Kind::Record:
+      return "record";
   }
   return "?";
 }
@@ -208,18 +241,26 @@ bool Value::operator==(const Value& o) const {
   }
   if (kind_ != o.kind_) return false;
   switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::String: return s_ == o.s_;
+    case Kind::Null:
+      return true;
+    case Kind::String:
+      return s_ == o.s_;
     case Kind::Vec2:
     case Kind::Vec3:
     case Kind::Vec4:
     case Kind::Color:
-    case Kind::Quat: return v_ == o.v_;
-    case Kind::Object: return asObject() == o.asObject();
-    case Kind::Template: return t_ == o.t_;
-    case Kind::List: return items_ == o.items_;
-    case Kind::Record: return fields_ == o.fields_;
-    default: return false;
+    case Kind::Quat:
+      return v_ == o.v_;
+    case Kind::Object:
+      return asObject() == o.asObject();
+    case Kind::Template:
+      return t_ == o.t_;
+    case Kind::List:
+      return items_ == o.items_;
+    case Kind::Record:
+      return fields_ == o.fields_;
+    default:
+      return false;
   }
 }
 

@@ -20,7 +20,23 @@ struct EnumInfo;
 
 class Value {
  public:
-  enum class Kind { Null, Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, Object, Template, Enum, List, Record };
+  enum class Kind {
+    Null,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Quat,
+    Object,
+    Template,
+    Enum,
+    List,
+    Record
+  };
 
   Value() = default;
   static Value null() { return {}; }
@@ -47,7 +63,9 @@ class Value {
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }
-  bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float || kind_ == Kind::Enum || kind_ == Kind::Bool; }
+  bool isNumber() const {
+    return kind_ == Kind::Int || kind_ == Kind::Float || kind_ == Kind::Enum || kind_ == Kind::Bool;
+  }
 
   bool asBool() const;
   long long asInt() const;  // floats truncate toward zero

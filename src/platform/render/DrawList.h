@@ -5,8 +5,8 @@
 // World axes follow the engine: Y up, +X right, +Z forward (a camera looks
 // along its local +Z). Interface coordinates are window pixels with the
 // origin at the top left and y growing downwards.
-#include "platform/render/Glm.h"
 #include "platform/render/Font.h"
+#include "platform/render/Glm.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Textures.h"
 
@@ -92,12 +92,12 @@ struct Material {
   TextureKind texture = TextureKind::None;
   glm::vec2 textureOffset{0.0f};
   glm::vec2 textureScale{1.0f};
-  float mudRatio = 0.0f;   // "_Ratio": 0 clean .. 1 covered in mud
-  float rimPower = 0.0f;   // "_RimPower": paint shine at grazing angles; 0 off
+  float mudRatio = 0.0f;  // "_Ratio": 0 clean .. 1 covered in mud
+  float rimPower = 0.0f;  // "_RimPower": paint shine at grazing angles; 0 off
   Color rimColor{1, 1, 1, 1};
-  float outline = 0.0f;    // "_Outline": width of the highlight outline in metres; 0 off
+  float outline = 0.0f;  // "_Outline": width of the highlight outline in metres; 0 off
   Color outlineColor{1, 0.85f, 0.1f, 1};
-  float emission = 0.0f;   // "_Intensity": brightness of the emissive colour
+  float emission = 0.0f;  // "_Intensity": brightness of the emissive colour
   Color emissionColor{1, 0.1f, 0.05f, 1};
   bool unlit = false;
   bool doubleSided = false;
@@ -112,9 +112,9 @@ struct MeshInstance {
 
 // A soft dark ellipse on the ground under a vehicle.
 struct BlobShadow {
-  glm::vec3 position{0.0f};   // on the ground
-  glm::vec3 forward{0, 0, 1}; // the ellipse's long axis (only x, z are used)
-  glm::vec2 size{2.0f, 4.0f}; // width, length in metres
+  glm::vec3 position{0.0f};    // on the ground
+  glm::vec3 forward{0, 0, 1};  // the ellipse's long axis (only x, z are used)
+  glm::vec2 size{2.0f, 4.0f};  // width, length in metres
   float strength = 0.5f;
 };
 
@@ -124,9 +124,9 @@ struct Particle {
   glm::vec3 position{0.0f};
   float size = 0.2f;  // diameter (width of a streak)
   Color color{1, 1, 1, 1};
-  float rotation = 0.0f;      // radians, about the view axis
-  glm::vec3 velocity{0.0f};   // streaks stretch along it
-  float stretch = 0.0f;       // streak length = |velocity| * stretch (seconds)
+  float rotation = 0.0f;     // radians, about the view axis
+  glm::vec3 velocity{0.0f};  // streaks stretch along it
+  float stretch = 0.0f;      // streak length = |velocity| * stretch (seconds)
   ParticleShape shape = ParticleShape::SoftDot;
   bool additive = false;
 };
@@ -164,7 +164,7 @@ struct UiQuad {
   float borderWidth = 0.0f;   // pixels, drawn inside the shape's edge
   Color borderColor{0, 0, 0, 1};
   TextureKind texture = TextureKind::None;
-  int renderTarget = -1;      // shows that render target's picture instead
+  int renderTarget = -1;  // shows that render target's picture instead
   Rect uv{0, 0, 1, 1};
   FillMethod fill = FillMethod::None;
   float fillAmount = 1.0f;

@@ -38,15 +38,21 @@ std::u32string decodeUtf8(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     int len = 0;
     char32_t cp = 0;
-    if (b < 0x80) len = 1, cp = b;
-    else if ((b & 0xE0) == 0xC0) len = 2, cp = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0) len = 3, cp = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0) len = 4, cp = b & 0x07;
+    if (b < 0x80)
+      len = 1, cp = b;
+    else if ((b & 0xE0) == 0xC0)
+      len = 2, cp = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0)
+      len = 3, cp = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0)
+      len = 4, cp = b & 0x07;
     bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
     for (int k = 1; ok && k < len; ++k) {
       const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
+      if ((c & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (c & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are malformed too.
     if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
@@ -100,7 +106,8 @@ Font::~Font() = default;
 std::unique_ptr<Font> Font::loadDefault(bool bold, bool italic) {
   const std::string path = findDejaVuFont(bold, italic);
   if (path.empty())
-    throw std::runtime_error(std::string("font DejaVu Sans") + (bold ? " Bold" : "") + (italic ? " Oblique" : "") +
+    throw std::runtime_error(std::string("font DejaVu Sans") + (bold ? " Bold" : "") +
+                             (italic ? " Oblique" : "") +
                              " not found under /usr/share/fonts (install the package fonts-dejavu-core)");
   return std::make_unique<Font>(path);
 }
@@ -123,9 +130,7 @@ float Font::kerning(char32_t a, char32_t b, float px) const {
              stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
          scaleFor(px);
 }
-bool Font::hasGlyph(char32_t c) const {
-  return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0;
-}
+bool Font::hasGlyph(char32_t c) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c)) != 0; }
 
 Font::Bitmap Font::rasterize(char32_t c, float px) const {
   Bitmap b;
@@ -204,8 +209,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, char32_t c, float p
                 pixels_.begin() + static_cast<std::ptrdiff_t>((shelfY_ + y) * size_ + shelfX_));
   const float inv = 1.0f / static_cast<float>(size_);
   g.uv0 = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
-  g.uv1 = {static_cast<float>(shelfX_ + bmp.width) * inv,
-           static_cast<float>(shelfY_ + bmp.height) * inv};
+  g.uv1 = {static_cast<float>(shelfX_ + bmp.width) * inv, static_cast<float>(shelfY_ + bmp.height) * inv};
   g.placed = true;
   dirtyRows_[0] = std::min(dirtyRows_[0], shelfY_);
   dirtyRows_[1] = std::max(dirtyRows_[1], shelfY_ + bmp.height);
@@ -232,8 +236,7 @@ float runWidth(const Font& font, const std::u32string& t, std::size_t b, std::si
   return w;
 }
 
-std::vector<Line> breakLines(const Font& font, const std::u32string& t, float px, float maxWidth,
-                             bool wrap) {
+std::vector<Line> breakLines(const Font& font, const std::u32string& t, float px, float maxWidth, bool wrap) {
   std::vector<Line> lines;
   std::size_t start = 0;
   while (start <= t.size()) {
@@ -284,9 +287,8 @@ TextLayout layoutText(const Font& font, GlyphAtlas* atlas, std::string_view text
     float width = 0;
     for (const Line& l : lines) width = std::max(width, l.width);
     const float lh = font.lineHeight(px) * style.lineSpacing;
-    const float height = lines.empty() ? 0
-                                       : lh * static_cast<float>(lines.size() - 1) +
-                                             font.ascent(px) - font.descent(px);
+    const float height =
+        lines.empty() ? 0 : lh * static_cast<float>(lines.size() - 1) + font.ascent(px) - font.descent(px);
     return glm::vec2(width, height);
   };
 
@@ -301,8 +303,10 @@ TextLayout layoutText(const Font& font, GlyphAtlas* atlas, std::string_view text
       const int mid = (lo + hi) / 2;
       std::vector<Line> trial;
       const glm::vec2 e = measure(static_cast<float>(mid), trial);
-      if (e.x <= box.w && e.y <= box.h) best = mid, lo = mid + 1;
-      else hi = mid - 1;
+      if (e.x <= box.w && e.y <= box.h)
+        best = mid, lo = mid + 1;
+      else
+        hi = mid - 1;
     }
     px = static_cast<float>(best);
     extent = measure(px, lines);
@@ -312,15 +316,19 @@ TextLayout layoutText(const Font& font, GlyphAtlas* atlas, std::string_view text
   out.lineCount = static_cast<int>(lines.size());
 
   float y = box.y;
-  if (style.vAlign == VAlign::Middle) y += (box.h - extent.y) * 0.5f;
-  else if (style.vAlign == VAlign::Bottom) y += box.h - extent.y;
+  if (style.vAlign == VAlign::Middle)
+    y += (box.h - extent.y) * 0.5f;
+  else if (style.vAlign == VAlign::Bottom)
+    y += box.h - extent.y;
   float baseline = y + font.ascent(px);
   const float lh = font.lineHeight(px) * style.lineSpacing;
 
   for (const Line& l : lines) {
     float x = box.x;
-    if (style.hAlign == HAlign::Center) x += (box.w - l.width) * 0.5f;
-    else if (style.hAlign == HAlign::Right) x += box.w - l.width;
+    if (style.hAlign == HAlign::Center)
+      x += (box.w - l.width) * 0.5f;
+    else if (style.hAlign == HAlign::Right)
+      x += box.w - l.width;
     // Whole pixels keep glyph edges crisp.
     float pen = std::round(x);
     const float base = std::round(baseline);

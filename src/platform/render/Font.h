@@ -122,8 +122,8 @@ struct GlyphQuad {
 
 struct TextLayout {
   std::vector<GlyphQuad> quads;
-  float fontSize = 0;       // the size used (after best fit)
-  glm::vec2 extent{0};      // width of the widest line, height of all lines
+  float fontSize = 0;   // the size used (after best fit)
+  glm::vec2 extent{0};  // width of the widest line, height of all lines
   int lineCount = 0;
 };
 

@@ -30,10 +30,8 @@ bool writePng(const std::string& path, const Image& image, std::string* error) {
     return false;
   }
   errno = 0;
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
-                      image.width * 4)) {
-    if (error)
-      *error = "cannot write " + path + ": " + (errno ? std::strerror(errno) : "write failed");
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    if (error) *error = "cannot write " + path + ": " + (errno ? std::strerror(errno) : "write failed");
     return false;
   }
   return true;

@@ -13,8 +13,8 @@ namespace at::gfx {
 
 namespace {
 
-constexpr std::array<std::string_view, kPrimitiveCount> kNames = {
-    "box", "cylinder", "cone", "sphere", "capsule", "wedge", "plane", "quad"};
+constexpr std::array<std::string_view, kPrimitiveCount> kNames = {"box",     "cylinder", "cone",  "sphere",
+                                                                  "capsule", "wedge",    "plane", "quad"};
 
 // A quad centred on `centre` spanned by `u` and `v` (full edge vectors);
 // cross(u, v) is its outward normal.
@@ -87,8 +87,8 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform) {
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
   const auto base = static_cast<std::uint32_t>(vertices.size());
   for (const Vertex& v : other.vertices) {
-    vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
-                        glm::normalize(normalMatrix * v.normal), v.uv});
+    vertices.push_back(
+        {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv});
   }
   for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
     // A mirroring transform turns the winding inside out; swap to keep it outward.
@@ -223,14 +223,22 @@ MeshData buildQuad() {
 
 MeshData buildPrimitive(Primitive p) {
   switch (p) {
-    case Primitive::Box: return buildBox();
-    case Primitive::Cylinder: return buildCylinder();
-    case Primitive::Cone: return buildCone();
-    case Primitive::Sphere: return buildSphere();
-    case Primitive::Capsule: return buildCapsule();
-    case Primitive::Wedge: return buildWedge();
-    case Primitive::Plane: return buildPlane(1);
-    case Primitive::Quad: return buildQuad();
+    case Primitive::Box:
+      return buildBox();
+    case Primitive::Cylinder:
+      return buildCylinder();
+    case Primitive::Cone:
+      return buildCone();
+    case Primitive::Sphere:
+      return buildSphere();
+    case Primitive::Capsule:
+      return buildCapsule();
+    case Primitive::Wedge:
+      return buildWedge();
+    case Primitive::Plane:
+      return buildPlane(1);
+    case Primitive::Quad:
+      return buildQuad();
   }
   return buildBox();
 }

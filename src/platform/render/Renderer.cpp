@@ -274,7 +274,8 @@ MeshInstanceGpu Renderer::Impl::packInstance(const MeshInstance& m) const {
 
 void Renderer::Impl::init() {
   meshProg.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  meshCutoutProg.build("mesh with holes", shaders::kMeshVertex, shaders::kMeshFragment, "#define AT_CUTOUT 1\n");
+  meshCutoutProg.build("mesh with holes", shaders::kMeshVertex, shaders::kMeshFragment,
+                       "#define AT_CUTOUT 1\n");
   skyProg.build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   shadowProg.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   particleProg.build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -370,13 +371,13 @@ void Renderer::Impl::uploadTextures() {
   glGenTextures(1, &textureArray);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kTextureKindCount, 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kTextureKindCount, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int k = 0; k < kTextureKindCount; ++k) {
     const Image img = generateTexture(static_cast<TextureKind>(k), kTextureSize);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, kTextureSize, kTextureSize, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, img.pixels.data());
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    img.pixels.data());
   }
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -444,8 +445,8 @@ void Renderer::Impl::ensureTarget(RenderTarget& t, glm::ivec2 size) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("offscreen framebuffer of " + std::to_string(size.x) + "x" +
-                             std::to_string(size.y) + " is incomplete (status " +
-                             std::to_string(status) + ")");
+                             std::to_string(size.y) + " is incomplete (status " + std::to_string(status) +
+                             ")");
 }
 
 void Renderer::Impl::setSceneUniforms(Program& p, const DrawList& list, const Camera& cam,
@@ -469,8 +470,8 @@ void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
   skyProg.set("uTop", glm::vec3(s.top));
   skyProg.set("uHorizon", glm::vec3(s.horizon));
   skyProg.set("uBottom", glm::vec3(s.bottom));
-  const glm::vec3 sunDir = glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection)
-                                                               : glm::vec3(0, 1, 0);
+  const glm::vec3 sunDir =
+      glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : glm::vec3(0, 1, 0);
   skyProg.set("uSunDir", sunDir);
   skyProg.set("uSunColor", glm::vec3(s.sunColor));
   skyProg.set("uSunSize", s.sunSize);
@@ -492,8 +493,10 @@ void Renderer::Impl::drawInstances(bool outline) {
     const GpuMesh& gm = meshes[b.mesh];
     const bool wantCull = outline || !b.doubleSided;
     if (wantCull != culling) {
-      if (wantCull) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
+      if (wantCull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
       culling = wantCull;
     }
     glBindVertexArray(gm.vao);
@@ -530,8 +533,10 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
       continue;
     }
     meshDepth[i] = glm::dot(c - camPos, camFwd);
-    if (m.material.color.w < 0.999f) transparentIdx.push_back(i);
-    else opaqueIdx.push_back(i);
+    if (m.material.color.w < 0.999f)
+      transparentIdx.push_back(i);
+    else
+      opaqueIdx.push_back(i);
     if (m.material.outline > 0) outlinedIdx.push_back(i);
   }
   stats.instances += static_cast<int>(opaqueIdx.size() + transparentIdx.size());
@@ -559,8 +564,8 @@ void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View
                                     const glm::mat4& viewProj, bool outline) {
   p.use();
   setSceneUniforms(p, list, view.camera, viewProj);
-  const glm::vec3 toSun = glm::length(list.sun.direction) > 1e-6f ? -glm::normalize(list.sun.direction)
-                                                                  : glm::vec3(0, 1, 0);
+  const glm::vec3 toSun =
+      glm::length(list.sun.direction) > 1e-6f ? -glm::normalize(list.sun.direction) : glm::vec3(0, 1, 0);
   p.set("uSunDir", toSun);
   p.set("uSunColor", glm::vec3(list.sun.color) * list.sun.intensity);
   p.set("uAmbient", glm::vec3(list.ambient));
@@ -651,8 +656,8 @@ void Renderer::Impl::drawShadows(const DrawList& list, const glm::mat4& viewProj
   if (list.shadows.empty()) return;
   shadowData.clear();
   for (const BlobShadow& s : list.shadows)
-    shadowData.push_back({{s.position, std::clamp(s.strength, 0.0f, 1.0f)},
-                          {s.forward.x, s.forward.z, s.size.x, s.size.y}});
+    shadowData.push_back(
+        {{s.position, std::clamp(s.strength, 0.0f, 1.0f)}, {s.forward.x, s.forward.z, s.size.x, s.size.y}});
   upload(GL_ARRAY_BUFFER, shadowVbo, shadowData, shadowCap);
   shadowProg.use();
   setSceneUniforms(shadowProg, list, cam, viewProj);
@@ -776,8 +781,7 @@ void Renderer::Impl::drawParticles(const DrawList& list, const glm::mat4& viewPr
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint fbo,
-                                glm::ivec2 targetSize) {
+void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const Rect& vr = view.viewport;
   const int x = static_cast<int>(std::lround(vr.x * static_cast<float>(targetSize.x)));
@@ -819,8 +823,10 @@ void Renderer::Impl::addUiQuad(const UiQuad& q) {
   const float c = std::cos(q.rotation), s = std::sin(q.rotation);
 
   float source = 0, layer = 0;
-  if (q.renderTarget >= 0 && targets.count(q.renderTarget)) source = 3;
-  else if (q.texture != TextureKind::None) source = 2, layer = static_cast<float>(q.texture);
+  if (q.renderTarget >= 0 && targets.count(q.renderTarget))
+    source = 3;
+  else if (q.texture != TextureKind::None)
+    source = 2, layer = static_cast<float>(q.texture);
 
   glm::vec4 fill(0.0f);
   glm::vec2 fillCentre(0.0f);
@@ -830,7 +836,8 @@ void Renderer::Impl::addUiQuad(const UiQuad& q) {
     const int origin = q.fillOrigin;
     const float dir = q.fillClockwise ? 1.0f : -1.0f;
     switch (q.fill) {
-      case FillMethod::None: break;
+      case FillMethod::None:
+        break;
       case FillMethod::Horizontal:
       case FillMethod::Vertical:
         fill = {q.fill == FillMethod::Horizontal ? 1.0f : 2.0f, amount, origin == 1 ? 1.0f : 0.0f, 0};
@@ -939,11 +946,11 @@ void Renderer::Impl::drawUi(const DrawList& list, glm::ivec2 size) {
     }
     const std::size_t added = uiData.size() / 4 - before;
     if (!added) continue;
-    const bool sameClip = !uiBatches.empty() && uiBatches.back().clip == e.clip &&
-                          (!e.clip || (uiBatches.back().clipRect.x == e.clipRect.x &&
-                                       uiBatches.back().clipRect.y == e.clipRect.y &&
-                                       uiBatches.back().clipRect.w == e.clipRect.w &&
-                                       uiBatches.back().clipRect.h == e.clipRect.h));
+    const bool sameClip =
+        !uiBatches.empty() && uiBatches.back().clip == e.clip &&
+        (!e.clip ||
+         (uiBatches.back().clipRect.x == e.clipRect.x && uiBatches.back().clipRect.y == e.clipRect.y &&
+          uiBatches.back().clipRect.w == e.clipRect.w && uiBatches.back().clipRect.h == e.clipRect.h));
     const bool sameTarget = !uiBatches.empty() && (target < 0 || uiBatches.back().target == target);
     if (sameClip && sameTarget) {
       uiBatches.back().quadCount += added;
@@ -959,8 +966,9 @@ void Renderer::Impl::drawUi(const DrawList& list, glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int y0 = atlas.dirtyBegin(), rows = atlas.dirtyEnd() - atlas.dirtyBegin();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas.size(), rows, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas.pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.size()));
+    glTexSubImage2D(
+        GL_TEXTURE_2D, 0, 0, y0, atlas.size(), rows, GL_RED, GL_UNSIGNED_BYTE,
+        atlas.pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.size()));
     atlas.markClean();
   }
 
@@ -1056,8 +1064,7 @@ void Renderer::replaceMesh(MeshId id, const MeshData& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());

@@ -3,16 +3,16 @@
 namespace at::gfx::shaders {
 
 // Shared by every lit or fogged program.
-#define AT_FOG_GLSL                                                          \
-  "uniform vec4 uFog;\n" /* mode, start, end, density */                     \
-  "uniform vec3 uFogColor;\n"                                                \
-  "float fogFactor(float dist) {\n"                                          \
-  "  float f = 1.0;\n"                                                       \
-  "  if (uFog.x > 2.5) { float d = uFog.w * dist; f = exp(-d * d); }\n"      \
-  "  else if (uFog.x > 1.5) f = exp(-uFog.w * dist);\n"                      \
+#define AT_FOG_GLSL                                                              \
+  "uniform vec4 uFog;\n" /* mode, start, end, density */                         \
+  "uniform vec3 uFogColor;\n"                                                    \
+  "float fogFactor(float dist) {\n"                                              \
+  "  float f = 1.0;\n"                                                           \
+  "  if (uFog.x > 2.5) { float d = uFog.w * dist; f = exp(-d * d); }\n"          \
+  "  else if (uFog.x > 1.5) f = exp(-uFog.w * dist);\n"                          \
   "  else if (uFog.x > 0.5) f = (uFog.z - dist) / max(uFog.z - uFog.y, 1e-4);\n" \
-  "  return clamp(f, 0.0, 1.0);\n"                                           \
-  "}\n"                                                                      \
+  "  return clamp(f, 0.0, 1.0);\n"                                               \
+  "}\n"                                                                          \
   "vec3 applyFog(vec3 col, float dist) { return mix(uFogColor, col, fogFactor(dist)); }\n"
 
 const char* const kMeshVertex = R"(

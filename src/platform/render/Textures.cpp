@@ -12,9 +12,9 @@ namespace at::gfx {
 
 namespace {
 
-constexpr std::array<std::string_view, kTextureKindCount> kNames = {
-    "none", "asphalt", "road", "grass", "stripes", "checker",
-    "water", "concrete", "sand", "mud", "metal", "wood"};
+constexpr std::array<std::string_view, kTextureKindCount> kNames = {"none",    "asphalt", "road",  "grass",
+                                                                    "stripes", "checker", "water", "concrete",
+                                                                    "sand",    "mud",     "metal", "wood"};
 
 std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
@@ -61,8 +61,10 @@ glm::vec4 asphalt(float u, float v) {
 
 glm::vec4 texel(TextureKind kind, float u, float v) {
   switch (kind) {
-    case TextureKind::None: return {1, 1, 1, 1};
-    case TextureKind::Asphalt: return asphalt(u, v);
+    case TextureKind::None:
+      return {1, 1, 1, 1};
+    case TextureKind::Asphalt:
+      return asphalt(u, v);
     case TextureKind::Road: {
       glm::vec4 c = asphalt(u, v);
       const float edge = std::min(u, 1 - u);

@@ -11,18 +11,18 @@
 namespace at::gfx {
 
 enum class TextureKind : std::uint8_t {
-  None,      // plain white: the material colour alone
-  Asphalt,   // dark grey grain
-  Road,      // asphalt with white edge lines and a dashed centre line along V
+  None,     // plain white: the material colour alone
+  Asphalt,  // dark grey grain
+  Road,     // asphalt with white edge lines and a dashed centre line along V
   Grass,
-  Stripes,   // chevron arrows pointing along +V (scroll the offset to animate)
-  Checker,   // 4 x 4 black and white squares
-  Water,     // blue ripples
+  Stripes,  // chevron arrows pointing along +V (scroll the offset to animate)
+  Checker,  // 4 x 4 black and white squares
+  Water,    // blue ripples
   Concrete,
   Sand,
-  Mud,       // brown blotches; also the mask of the mud blend
-  Metal,     // diamond tread plate
-  Wood,      // planks along U
+  Mud,    // brown blotches; also the mask of the mud blend
+  Metal,  // diamond tread plate
+  Wood,   // planks along U
 };
 inline constexpr int kTextureKindCount = 12;
 

@@ -31,8 +31,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::ensure(std::string* why) {
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const std::string fdArg = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb",     "-displayfd", fdArg.c_str(), "-screen", "0", "1920x1080x24",
-                        "-nolisten", "tcp",        "-noreset",    nullptr};
+  const char* argv[] = {"Xvfb",         "-displayfd", fdArg.c_str(), "-screen",  "0",
+                        "1920x1080x24", "-nolisten",  "tcp",         "-noreset", nullptr};
   // fork rather than posix_spawn: the child asks to be stopped when its
   // parent dies, so a test killed by a timeout leaves no server behind. Only
   // async-signal-safe calls run between fork and exec.

@@ -26,7 +26,9 @@ Vec3 centripetal(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
 }
 }  // namespace
 
-CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, bool closed) { setPoints(std::move(points), closed); }
+CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, bool closed) {
+  setPoints(std::move(points), closed);
+}
 
 void CatmullRomPath::setPoints(std::vector<Vec3> points, bool closed) {
   points_ = std::move(points);

@@ -29,9 +29,9 @@ class SplineFollower : public Component {
   float startDistance = 0;
   SceneEvent onEnd;
 
-  void follow();   // from the start of the path
-  void stop();     // freezes where it is
-  void resume();   // goes on from where it stopped
+  void follow();  // from the start of the path
+  void stop();    // freezes where it is
+  void resume();  // goes on from where it stopped
   bool isFollowing() const { return following_; }
   float distance() const { return distance_; }
   void setDistance(float d);

@@ -13,9 +13,7 @@ using SettingValue = std::variant<int, float, std::string>;
 
 class CachedStore : public SettingsStore {
  public:
-  int getInt(const std::string& key, int defaultValue) const override {
-    return read<int>(key, defaultValue);
-  }
+  int getInt(const std::string& key, int defaultValue) const override { return read<int>(key, defaultValue); }
   float getFloat(const std::string& key, float defaultValue) const override {
     return read<float>(key, defaultValue);
   }

@@ -83,7 +83,9 @@ class FileStore final : public CachedStore {
   void clear() override;
 
  private:
-  std::optional<OpenFailure> failure(int rc) const { return OpenFailure{isDamageCode(rc), describe(db_, rc)}; }
+  std::optional<OpenFailure> failure(int rc) const {
+    return OpenFailure{isDamageCode(rc), describe(db_, rc)};
+  }
   std::optional<OpenFailure> exec(const char* sql) const;
   std::optional<OpenFailure> checkIntegrity() const;
   // Sets *fresh when the file holds no tables yet.
@@ -328,8 +330,8 @@ std::unique_ptr<SettingsStore> openFileStore(const fs::path& dir) {
 
   fs::path aside = moveAside(file, ec);
   if (aside.empty())
-    return inMemoryInstead(file, "is damaged (" + opened.failure.what + ") and cannot be moved aside (" +
-                                     ec.message() + ")");
+    return inMemoryInstead(
+        file, "is damaged (" + opened.failure.what + ") and cannot be moved aside (" + ec.message() + ")");
   log::error("settings file {} is damaged ({}); moved it to {} and starting from defaults", file.string(),
              opened.failure.what, aside.string());
   opened = tryOpen(file);

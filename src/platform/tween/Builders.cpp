@@ -14,7 +14,7 @@ TweenManager& manager() { return TweenManager::current(); }
 
 template <typename T>
 std::shared_ptr<ValueTween<T>> onTransform(Transform& tr, const char* key, std::function<T()> get,
-                                          std::function<void(const T&)> set, const T& end, float duration) {
+                                           std::function<void(const T&)> set, const T& end, float duration) {
   auto t = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration);
   t->setTarget(&tr.gameObject()).setKey(key);
   return manager().add(t);
@@ -23,7 +23,8 @@ std::shared_ptr<ValueTween<T>> onTransform(Transform& tr, const char* key, std::
 // A unit vector at random, from the engine's seeded generator.
 Vec3 randomDirection() {
   for (int i = 0; i < 16; ++i) {
-    Vec3 v(engine().randomRange(-1.0f, 1.0f), engine().randomRange(-1.0f, 1.0f), engine().randomRange(-1.0f, 1.0f));
+    Vec3 v(engine().randomRange(-1.0f, 1.0f), engine().randomRange(-1.0f, 1.0f),
+           engine().randomRange(-1.0f, 1.0f));
     float l = glm::length(v);
     if (l > 0.1f && l <= 1) return v / l;
   }
@@ -45,9 +46,12 @@ enum class Channel { Position, Rotation, Scale };
 
 Vec3 readChannel(Transform& tr, Channel c) {
   switch (c) {
-    case Channel::Position: return tr.localPosition();
-    case Channel::Rotation: return Vec3(0);  // rotations shake on top of the start rotation
-    case Channel::Scale: return tr.localScale();
+    case Channel::Position:
+      return tr.localPosition();
+    case Channel::Rotation:
+      return Vec3(0);  // rotations shake on top of the start rotation
+    case Channel::Scale:
+      return tr.localScale();
   }
   return Vec3(0);
 }
@@ -68,9 +72,15 @@ class OffsetTween : public Tween {
   void apply(float t, int) override {
     Vec3 off = offset(t);
     switch (ch_) {
-      case Channel::Position: tr_->setLocalPosition(base_ + off); break;
-      case Channel::Rotation: tr_->setLocalRotation(baseRotation_ * quatFromEuler(off)); break;
-      case Channel::Scale: tr_->setLocalScale(base_ + off); break;
+      case Channel::Position:
+        tr_->setLocalPosition(base_ + off);
+        break;
+      case Channel::Rotation:
+        tr_->setLocalRotation(baseRotation_ * quatFromEuler(off));
+        break;
+      case Channel::Scale:
+        tr_->setLocalScale(base_ + off);
+        break;
     }
   }
   virtual void build() {}
@@ -84,8 +94,12 @@ class OffsetTween : public Tween {
 
 class ShakeTween : public OffsetTween {
  public:
-  ShakeTween(Transform& tr, Channel ch, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut)
-      : OffsetTween(tr, ch, duration), strength_(strength), vibrato_(vibrato), randomness_(randomness),
+  ShakeTween(Transform& tr, Channel ch, float duration, Vec3 strength, int vibrato, float randomness,
+             bool fadeOut)
+      : OffsetTween(tr, ch, duration),
+        strength_(strength),
+        vibrato_(vibrato),
+        randomness_(randomness),
         fadeOut_(fadeOut) {}
 
  protected:
@@ -119,7 +133,10 @@ class ShakeTween : public OffsetTween {
 class PunchTween : public OffsetTween {
  public:
   PunchTween(Transform& tr, Channel ch, Vec3 punch, float duration, int vibrato, float elasticity)
-      : OffsetTween(tr, ch, duration), punch_(punch), vibrato_(vibrato), elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {
+      : OffsetTween(tr, ch, duration),
+        punch_(punch),
+        vibrato_(vibrato),
+        elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {
     setEase(Ease::Linear);
   }
 
@@ -144,13 +161,17 @@ class LookAtTween : public ValueTween<Quat> {
   LookAtTween(Transform& tr, Vec3 point, Vec3 up, float duration)
       : ValueTween<Quat>([p = &tr] { return p->rotation(); }, [p = &tr](const Quat& q) { p->setRotation(q); },
                          tr.rotation(), duration),
-        tr_(&tr), point_(point), up_(up) {}
+        tr_(&tr),
+        point_(point),
+        up_(up) {}
 
  protected:
   void startup() override {
     Vec3 d = point_ - tr_->position();
-    if (glm::length(d) > 1e-6f) changeEndValue(lookRotation(d, up_));
-    else changeEndValue(tr_->rotation());
+    if (glm::length(d) > 1e-6f)
+      changeEndValue(lookRotation(d, up_));
+    else
+      changeEndValue(tr_->rotation());
     ValueTween<Quat>::startup();
   }
 
@@ -166,20 +187,21 @@ namespace tween {
 
 std::shared_ptr<ValueTween<Vec3>> move(Transform& t, const Vec3& end, float duration) {
   Transform* p = &t;
-  return onTransform<Vec3>(t, "position", [p] { return p->position(); }, [p](const Vec3& v) { p->setPosition(v); },
-                           end, duration);
+  return onTransform<Vec3>(
+      t, "position", [p] { return p->position(); }, [p](const Vec3& v) { p->setPosition(v); }, end, duration);
 }
 
 std::shared_ptr<ValueTween<Vec3>> localMove(Transform& t, const Vec3& end, float duration) {
   Transform* p = &t;
-  return onTransform<Vec3>(t, "localPosition", [p] { return p->localPosition(); },
-                           [p](const Vec3& v) { p->setLocalPosition(v); }, end, duration);
+  return onTransform<Vec3>(
+      t, "localPosition", [p] { return p->localPosition(); }, [p](const Vec3& v) { p->setLocalPosition(v); },
+      end, duration);
 }
 
 std::shared_ptr<ValueTween<Quat>> rotate(Transform& t, const Quat& end, float duration) {
   Transform* p = &t;
-  return onTransform<Quat>(t, "rotation", [p] { return p->rotation(); }, [p](const Quat& q) { p->setRotation(q); },
-                           end, duration);
+  return onTransform<Quat>(
+      t, "rotation", [p] { return p->rotation(); }, [p](const Quat& q) { p->setRotation(q); }, end, duration);
 }
 
 std::shared_ptr<ValueTween<Quat>> rotate(Transform& t, const Vec3& endEuler, float duration) {
@@ -188,8 +210,9 @@ std::shared_ptr<ValueTween<Quat>> rotate(Transform& t, const Vec3& endEuler, flo
 
 std::shared_ptr<ValueTween<Quat>> localRotate(Transform& t, const Quat& end, float duration) {
   Transform* p = &t;
-  return onTransform<Quat>(t, "localRotation", [p] { return p->localRotation(); },
-                           [p](const Quat& q) { p->setLocalRotation(q); }, end, duration);
+  return onTransform<Quat>(
+      t, "localRotation", [p] { return p->localRotation(); }, [p](const Quat& q) { p->setLocalRotation(q); },
+      end, duration);
 }
 
 std::shared_ptr<ValueTween<Quat>> localRotate(Transform& t, const Vec3& endEuler, float duration) {
@@ -214,8 +237,9 @@ TweenPtr localRotateBy(Transform& t, const Vec3& eulerDelta, float duration) {
 
 std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, const Vec3& end, float duration) {
   Transform* p = &t;
-  return onTransform<Vec3>(t, "localScale", [p] { return p->localScale(); },
-                           [p](const Vec3& v) { p->setLocalScale(v); }, end, duration);
+  return onTransform<Vec3>(
+      t, "localScale", [p] { return p->localScale(); }, [p](const Vec3& v) { p->setLocalScale(v); }, end,
+      duration);
 }
 
 std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, float end, float duration) {
@@ -235,25 +259,30 @@ TweenPtr offsetTween(Transform& t, const char* key, std::shared_ptr<Tween> tw) {
 }
 }  // namespace
 
-TweenPtr shakeScale(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut) {
-  return offsetTween(t, "localScale",
-                     std::make_shared<ShakeTween>(t, Channel::Scale, duration, strength, vibrato, randomness, fadeOut));
+TweenPtr shakeScale(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
+                    bool fadeOut) {
+  return offsetTween(
+      t, "localScale",
+      std::make_shared<ShakeTween>(t, Channel::Scale, duration, strength, vibrato, randomness, fadeOut));
 }
 
-TweenPtr shakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+TweenPtr shakeScale(Transform& t, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
   return shakeScale(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 
 TweenPtr shakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                        bool fadeOut) {
-  return offsetTween(t, "localPosition", std::make_shared<ShakeTween>(t, Channel::Position, duration, strength,
-                                                                      vibrato, randomness, fadeOut));
+  return offsetTween(
+      t, "localPosition",
+      std::make_shared<ShakeTween>(t, Channel::Position, duration, strength, vibrato, randomness, fadeOut));
 }
 
 TweenPtr shakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                        bool fadeOut) {
-  return offsetTween(t, "localRotation", std::make_shared<ShakeTween>(t, Channel::Rotation, duration, strength,
-                                                                      vibrato, randomness, fadeOut));
+  return offsetTween(
+      t, "localRotation",
+      std::make_shared<ShakeTween>(t, Channel::Rotation, duration, strength, vibrato, randomness, fadeOut));
 }
 
 TweenPtr punchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
@@ -262,13 +291,15 @@ TweenPtr punchScale(Transform& t, const Vec3& punch, float duration, int vibrato
 }
 
 TweenPtr punchPosition(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-  return offsetTween(t, "localPosition",
-                     std::make_shared<PunchTween>(t, Channel::Position, punch, duration, vibrato, elasticity));
+  return offsetTween(
+      t, "localPosition",
+      std::make_shared<PunchTween>(t, Channel::Position, punch, duration, vibrato, elasticity));
 }
 
 TweenPtr punchRotation(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-  return offsetTween(t, "localRotation",
-                     std::make_shared<PunchTween>(t, Channel::Rotation, punch, duration, vibrato, elasticity));
+  return offsetTween(
+      t, "localRotation",
+      std::make_shared<PunchTween>(t, Channel::Rotation, punch, duration, vibrato, elasticity));
 }
 
 SequencePtr sequence() { return manager().add(std::make_shared<Sequence>()); }
@@ -280,7 +311,9 @@ TweenPtr delayedCall(float delay, std::function<void()> f) {
 }
 
 int kill(const Object* target, bool complete) { return manager().kill(target, complete); }
-int kill(const Object* target, std::string_view key, bool complete) { return manager().kill(target, key, complete); }
+int kill(const Object* target, std::string_view key, bool complete) {
+  return manager().kill(target, key, complete);
+}
 int killAll(bool complete) { return manager().killAll(complete); }
 bool isTweening(const Object* target) { return manager().isTweening(target); }
 

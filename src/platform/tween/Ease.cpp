@@ -56,37 +56,68 @@ float evaluateEase(Ease ease, float t) {
   if (t >= 1) return 1;
   auto pw = [](int n) { return [n](float x) { return inPow(x, n); }; };
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return inSine(t);
-    case Ease::OutSine: return out(t, inSine);
-    case Ease::InOutSine: return inOut(t, inSine);
-    case Ease::InQuad: return inPow(t, 2);
-    case Ease::OutQuad: return out(t, pw(2));
-    case Ease::InOutQuad: return inOut(t, pw(2));
-    case Ease::InCubic: return inPow(t, 3);
-    case Ease::OutCubic: return out(t, pw(3));
-    case Ease::InOutCubic: return inOut(t, pw(3));
-    case Ease::InQuart: return inPow(t, 4);
-    case Ease::OutQuart: return out(t, pw(4));
-    case Ease::InOutQuart: return inOut(t, pw(4));
-    case Ease::InQuint: return inPow(t, 5);
-    case Ease::OutQuint: return out(t, pw(5));
-    case Ease::InOutQuint: return inOut(t, pw(5));
-    case Ease::InExpo: return inExpo(t);
-    case Ease::OutExpo: return out(t, inExpo);
-    case Ease::InOutExpo: return inOut(t, inExpo);
-    case Ease::InCirc: return inCirc(t);
-    case Ease::OutCirc: return out(t, inCirc);
-    case Ease::InOutCirc: return inOut(t, inCirc);
-    case Ease::InBack: return inBack(t);
-    case Ease::OutBack: return out(t, inBack);
-    case Ease::InOutBack: return inOut(t, inBack);
-    case Ease::InElastic: return inElastic(t);
-    case Ease::OutElastic: return out(t, inElastic);
-    case Ease::InOutElastic: return inOut(t, inElastic);
-    case Ease::InBounce: return inBounce(t);
-    case Ease::OutBounce: return outBounce(t);
-    case Ease::InOutBounce: return inOut(t, inBounce);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return inSine(t);
+    case Ease::OutSine:
+      return out(t, inSine);
+    case Ease::InOutSine:
+      return inOut(t, inSine);
+    case Ease::InQuad:
+      return inPow(t, 2);
+    case Ease::OutQuad:
+      return out(t, pw(2));
+    case Ease::InOutQuad:
+      return inOut(t, pw(2));
+    case Ease::InCubic:
+      return inPow(t, 3);
+    case Ease::OutCubic:
+      return out(t, pw(3));
+    case Ease::InOutCubic:
+      return inOut(t, pw(3));
+    case Ease::InQuart:
+      return inPow(t, 4);
+    case Ease::OutQuart:
+      return out(t, pw(4));
+    case Ease::InOutQuart:
+      return inOut(t, pw(4));
+    case Ease::InQuint:
+      return inPow(t, 5);
+    case Ease::OutQuint:
+      return out(t, pw(5));
+    case Ease::InOutQuint:
+      return inOut(t, pw(5));
+    case Ease::InExpo:
+      return inExpo(t);
+    case Ease::OutExpo:
+      return out(t, inExpo);
+    case Ease::InOutExpo:
+      return inOut(t, inExpo);
+    case Ease::InCirc:
+      return inCirc(t);
+    case Ease::OutCirc:
+      return out(t, inCirc);
+    case Ease::InOutCirc:
+      return inOut(t, inCirc);
+    case Ease::InBack:
+      return inBack(t);
+    case Ease::OutBack:
+      return out(t, inBack);
+    case Ease::InOutBack:
+      return inOut(t, inBack);
+    case Ease::InElastic:
+      return inElastic(t);
+    case Ease::OutElastic:
+      return out(t, inElastic);
+    case Ease::InOutElastic:
+      return inOut(t, inElastic);
+    case Ease::InBounce:
+      return inBounce(t);
+    case Ease::OutBounce:
+      return outBounce(t);
+    case Ease::InOutBounce:
+      return inOut(t, inBounce);
   }
   return t;
 }

@@ -113,7 +113,8 @@ void Sequence::runTo(double now) {
   const bool forward = now >= prev;
   auto visit = [&](Item& item) {
     if (!item.tween) {
-      if (forward && prev < item.start && now >= item.start && item.call) fire(item.call, "sequence callback");
+      if (forward && prev < item.start && now >= item.start && item.call)
+        fire(item.call, "sequence callback");
       return;
     }
     Tween& c = *item.tween;

@@ -65,7 +65,8 @@ FieldAccess findField(GameObject& obj, const std::string& name, FieldKind kind) 
   return {};
 }
 
-FieldAccess findTypedField(GameObject& obj, const std::string& fieldSpec, FieldKind kind, std::string& problem) {
+FieldAccess findTypedField(GameObject& obj, const std::string& fieldSpec, FieldKind kind,
+                           std::string& problem) {
   auto dot = fieldSpec.find('.');
   if (dot == std::string::npos) {
     FieldAccess a = findField(obj, fieldSpec, kind);
@@ -80,7 +81,8 @@ FieldAccess findTypedField(GameObject& obj, const std::string& fieldSpec, FieldK
   }
   const FieldInfo* f = c->typeInfo() ? c->typeInfo()->findField(name) : nullptr;
   if (!f || f->type.kind != kind) {
-    problem = type + " has no " + (kind == FieldKind::Float ? "number" : "colour") + " field \"" + name + "\"";
+    problem =
+        type + " has no " + (kind == FieldKind::Float ? "number" : "colour") + " field \"" + name + "\"";
     return {};
   }
   return {c, f};
@@ -137,8 +139,12 @@ TweenPtr TweenAnimation::build() {
   TweenPtr t;
   std::string problem;
   switch (animationType) {
-    case TweenAnimationType::Move: t = shaped(tween::move(tr, endValue, duration), isRelative, isFrom); break;
-    case TweenAnimationType::LocalMove: t = shaped(tween::localMove(tr, endValue, duration), isRelative, isFrom); break;
+    case TweenAnimationType::Move:
+      t = shaped(tween::move(tr, endValue, duration), isRelative, isFrom);
+      break;
+    case TweenAnimationType::LocalMove:
+      t = shaped(tween::localMove(tr, endValue, duration), isRelative, isFrom);
+      break;
     case TweenAnimationType::Rotate:
       if (isRelative) {
         t = tween::localRotateBy(tr, endValue, duration);
@@ -183,22 +189,31 @@ TweenPtr TweenAnimation::build() {
         t = shaped(fieldTween<float>(a, endFloat, duration), isRelative, isFrom);
       }
       break;
-    case TweenAnimationType::PunchPosition: t = tween::punchPosition(tr, endValue, duration, vibrato, elasticity); break;
-    case TweenAnimationType::PunchRotation: t = tween::punchRotation(tr, endValue, duration, vibrato, elasticity); break;
-    case TweenAnimationType::PunchScale: t = tween::punchScale(tr, endValue, duration, vibrato, elasticity); break;
+    case TweenAnimationType::PunchPosition:
+      t = tween::punchPosition(tr, endValue, duration, vibrato, elasticity);
+      break;
+    case TweenAnimationType::PunchRotation:
+      t = tween::punchRotation(tr, endValue, duration, vibrato, elasticity);
+      break;
+    case TweenAnimationType::PunchScale:
+      t = tween::punchScale(tr, endValue, duration, vibrato, elasticity);
+      break;
     case TweenAnimationType::ShakePosition:
       t = tween::shakePosition(tr, duration, endValue, vibrato, randomness, fadeOut);
       break;
     case TweenAnimationType::ShakeRotation:
       t = tween::shakeRotation(tr, duration, endValue, vibrato, randomness, fadeOut);
       break;
-    case TweenAnimationType::ShakeScale: t = tween::shakeScale(tr, duration, endValue, vibrato, randomness, fadeOut); break;
+    case TweenAnimationType::ShakeScale:
+      t = tween::shakeScale(tr, duration, endValue, vibrato, randomness, fadeOut);
+      break;
   }
   if (!t) {
     log::error("TweenAnimation \"{}\" on {}: {}", id, gameObject().path(), problem);
     return nullptr;
   }
-  bool punch = animationType == TweenAnimationType::PunchPosition || animationType == TweenAnimationType::PunchRotation ||
+  bool punch = animationType == TweenAnimationType::PunchPosition ||
+               animationType == TweenAnimationType::PunchRotation ||
                animationType == TweenAnimationType::PunchScale;
   if (!punch) t->setEase(ease);
   Ref<TweenAnimation> self(this);
@@ -266,10 +281,14 @@ bool TweenAnimation::isPlaying() const { return tween_ && tween_->isPlaying(); }
 bool TweenAnimation::isComplete() const { return tween_ && tween_->isComplete(); }
 
 int TweenAnimation::playById(std::string animationId) { return at::playById(gameObject(), animationId); }
-int TweenAnimation::restartById(std::string animationId) { return at::restartById(gameObject(), animationId); }
+int TweenAnimation::restartById(std::string animationId) {
+  return at::restartById(gameObject(), animationId);
+}
 int TweenAnimation::pauseById(std::string animationId) { return at::pauseById(gameObject(), animationId); }
 int TweenAnimation::rewindById(std::string animationId) { return at::rewindById(gameObject(), animationId); }
-int TweenAnimation::completeById(std::string animationId) { return at::completeById(gameObject(), animationId); }
+int TweenAnimation::completeById(std::string animationId) {
+  return at::completeById(gameObject(), animationId);
+}
 
 namespace {
 template <typename F>
@@ -284,20 +303,30 @@ int each(GameObject& root, const std::string* id, F&& f) {
 }
 }  // namespace
 
-int playById(GameObject& root, const std::string& id) { return each(root, &id, [](TweenAnimation& a) { a.play(); }); }
+int playById(GameObject& root, const std::string& id) {
+  return each(root, &id, [](TweenAnimation& a) { a.play(); });
+}
 int restartById(GameObject& root, const std::string& id) {
   return each(root, &id, [](TweenAnimation& a) { a.restart(); });
 }
-int pauseById(GameObject& root, const std::string& id) { return each(root, &id, [](TweenAnimation& a) { a.pause(); }); }
+int pauseById(GameObject& root, const std::string& id) {
+  return each(root, &id, [](TweenAnimation& a) { a.pause(); });
+}
 int rewindById(GameObject& root, const std::string& id) {
   return each(root, &id, [](TweenAnimation& a) { a.rewind(); });
 }
 int completeById(GameObject& root, const std::string& id) {
   return each(root, &id, [](TweenAnimation& a) { a.complete(); });
 }
-int playAll(GameObject& root) { return each(root, nullptr, [](TweenAnimation& a) { a.play(); }); }
-int restartAll(GameObject& root) { return each(root, nullptr, [](TweenAnimation& a) { a.restart(); }); }
-int pauseAll(GameObject& root) { return each(root, nullptr, [](TweenAnimation& a) { a.pause(); }); }
+int playAll(GameObject& root) {
+  return each(root, nullptr, [](TweenAnimation& a) { a.play(); });
+}
+int restartAll(GameObject& root) {
+  return each(root, nullptr, [](TweenAnimation& a) { a.restart(); });
+}
+int pauseAll(GameObject& root) {
+  return each(root, nullptr, [](TweenAnimation& a) { a.pause(); });
+}
 
 AT_REGISTER(TweenAnimationGroup)
 void TweenAnimationGroup::describe(Type<TweenAnimationGroup>& t) {

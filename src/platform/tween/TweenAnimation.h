@@ -19,15 +19,37 @@
 namespace at {
 
 enum class TweenAnimationType {
-  Move, LocalMove, Rotate, LocalRotate, Scale,
-  Fade, Color, FillAmount, Float,
-  PunchPosition, PunchRotation, PunchScale,
-  ShakePosition, ShakeRotation, ShakeScale,
+  Move,
+  LocalMove,
+  Rotate,
+  LocalRotate,
+  Scale,
+  Fade,
+  Color,
+  FillAmount,
+  Float,
+  PunchPosition,
+  PunchRotation,
+  PunchScale,
+  ShakePosition,
+  ShakeRotation,
+  ShakeScale,
 };
-AT_ENUM(TweenAnimationType, {{"Move", 0}, {"LocalMove", 1}, {"Rotate", 2}, {"LocalRotate", 3}, {"Scale", 4},
-                             {"Fade", 5}, {"Color", 6}, {"FillAmount", 7}, {"Float", 8},
-                             {"PunchPosition", 9}, {"PunchRotation", 10}, {"PunchScale", 11},
-                             {"ShakePosition", 12}, {"ShakeRotation", 13}, {"ShakeScale", 14}})
+AT_ENUM(TweenAnimationType, {{"Move", 0},
+                             {"LocalMove", 1},
+                             {"Rotate", 2},
+                             {"LocalRotate", 3},
+                             {"Scale", 4},
+                             {"Fade", 5},
+                             {"Color", 6},
+                             {"FillAmount", 7},
+                             {"Float", 8},
+                             {"PunchPosition", 9},
+                             {"PunchRotation", 10},
+                             {"PunchScale", 11},
+                             {"ShakePosition", 12},
+                             {"ShakeRotation", 13},
+                             {"ShakeScale", 14}})
 
 class TweenAnimation : public Component {
   AT_COMPONENT(TweenAnimation, Component)
@@ -37,25 +59,25 @@ class TweenAnimation : public Component {
   // ---- configuration ----
   std::string id;
   TweenAnimationType animationType = TweenAnimationType::LocalMove;
-  Ref<GameObject> target;            // empty: this object
-  std::string property;              // "Type.field" for Float
-  Vec3 endValue{0, 0, 0};            // position, Euler angles, scale; punch/shake strength
-  float endFloat = 0;                // fade alpha, fill amount, float value; uniform scale when scaleUniform
+  Ref<GameObject> target;  // empty: this object
+  std::string property;    // "Type.field" for Float
+  Vec3 endValue{0, 0, 0};  // position, Euler angles, scale; punch/shake strength
+  float endFloat = 0;      // fade alpha, fill amount, float value; uniform scale when scaleUniform
   Color endColor{1, 1, 1, 1};
-  bool scaleUniform = false;         // Scale to endFloat on every axis
-  bool isRelative = false;           // end = start + end value
-  bool isFrom = false;               // from the end value back to the value at start
+  bool scaleUniform = false;  // Scale to endFloat on every axis
+  bool isRelative = false;    // end = start + end value
+  bool isFrom = false;        // from the end value back to the value at start
   float duration = 1;
   float delay = 0;
   Ease ease = kDefaultEase;
-  int loops = 1;                     // -1: forever
+  int loops = 1;  // -1: forever
   LoopType loopType = LoopType::Restart;
   bool autoPlay = true;
   bool useUnscaledTime = false;
   int vibrato = 10;
-  float elasticity = 1;              // punches
-  float randomness = 90;             // shakes
-  bool fadeOut = true;               // shakes
+  float elasticity = 1;   // punches
+  float randomness = 90;  // shakes
+  bool fadeOut = true;    // shakes
   SceneEvent onStart;
   SceneEvent onComplete;
 

@@ -36,7 +36,8 @@ void TweenManager::update() {
   for (size_t i = 0; i < tweens_.size(); ++i) {
     TweenPtr t = tweens_[i];
     if (!t->isActive() || t->parent_) continue;
-    double dt = t->createdFrame_ >= ts.frameCount ? 0 : (t->unscaled_ ? ts.unscaledDeltaTime : ts.frameDeltaTime);
+    double dt =
+        t->createdFrame_ >= ts.frameCount ? 0 : (t->unscaled_ ? ts.unscaledDeltaTime : ts.frameDeltaTime);
     t->advance(dt);
   }
   updating_ = false;
@@ -72,38 +73,44 @@ int forEach(const std::vector<TweenPtr>& list, F&& pred, const std::function<voi
 
 int TweenManager::kill(const Object* target, bool complete) {
   if (!target) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.target() == target; },
-                 [&](Tween& t) { t.kill(complete); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.target() == target; }, [&](Tween& t) { t.kill(complete); });
 }
 
 int TweenManager::kill(const Object* target, std::string_view key, bool complete) {
   if (!target) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.target() == target && t.key() == key; },
-                 [&](Tween& t) { t.kill(complete); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.target() == target && t.key() == key; },
+      [&](Tween& t) { t.kill(complete); });
 }
 
 int TweenManager::killById(std::string_view id, bool complete) {
   if (id.empty()) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.id() == id; }, [&](Tween& t) { t.kill(complete); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.id() == id; }, [&](Tween& t) { t.kill(complete); });
 }
 
 int TweenManager::killAll(bool complete) {
-  return forEach(tweens_, [](Tween&) { return true; }, [&](Tween& t) { t.kill(complete); });
+  return forEach(
+      tweens_, [](Tween&) { return true; }, [&](Tween& t) { t.kill(complete); });
 }
 
 int TweenManager::complete(const Object* target) {
   if (!target) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.complete(); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.complete(); });
 }
 
 int TweenManager::pause(const Object* target) {
   if (!target) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.pause(); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.pause(); });
 }
 
 int TweenManager::play(const Object* target) {
   if (!target) return 0;
-  return forEach(tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.play(); });
+  return forEach(
+      tweens_, [&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.play(); });
 }
 
 bool TweenManager::isTweening(const Object* target) const {
@@ -116,7 +123,8 @@ bool TweenManager::isTweening(const Object* target) const {
 bool TweenManager::isTweening(const Object* target, std::string_view key) const {
   if (!target) return false;
   for (auto& t : tweens_)
-    if (t->isActive() && !t->parent() && t->isPlaying() && t->target() == target && t->key() == key) return true;
+    if (t->isActive() && !t->parent() && t->isPlaying() && t->target() == target && t->key() == key)
+      return true;
   return false;
 }
 

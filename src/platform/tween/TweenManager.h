@@ -74,7 +74,8 @@ namespace tween {
 template <typename T>
 std::shared_ptr<ValueTween<T>> to(std::function<T()> get, std::function<void(const T&)> set, T end,
                                   float duration) {
-  return TweenManager::current().add(std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration));
+  return TweenManager::current().add(
+      std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration));
 }
 // Of a property of `target` (kill-by-target and later-wins use target+key).
 template <typename T>
@@ -116,8 +117,10 @@ TweenPtr shakeRotation(Transform& t, float duration, const Vec3& strength, int v
 // Punches: a push towards `punch` that springs back, `vibrato` swings a
 // second; elasticity 0..1 is how far it swings back past the start.
 TweenPtr punchScale(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
-TweenPtr punchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
-TweenPtr punchRotation(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
+TweenPtr punchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10,
+                       float elasticity = 1);
+TweenPtr punchRotation(Transform& t, const Vec3& punch, float duration, int vibrato = 10,
+                       float elasticity = 1);
 
 SequencePtr sequence();
 // Runs `f` after `delay` seconds (game time unless made unscaled).

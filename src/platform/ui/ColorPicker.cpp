@@ -17,12 +17,18 @@ Color hsvToColor(float h, float s, float v, float a) {
   float f = h6 - std::floor(h6);
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (sector) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, t, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, t, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {t, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 
@@ -32,9 +38,12 @@ Vec3 colorToHsv(const Color& c) {
   float d = mx - mn;
   float h = 0;
   if (d > 0) {
-    if (mx == c.r) h = (c.g - c.b) / d;
-    else if (mx == c.g) h = 2 + (c.b - c.r) / d;
-    else h = 4 + (c.r - c.g) / d;
+    if (mx == c.r)
+      h = (c.g - c.b) / d;
+    else if (mx == c.g)
+      h = 2 + (c.b - c.r) / d;
+    else
+      h = 4 + (c.r - c.g) / d;
     h /= 6;
     if (h < 0) h += 1;
   }

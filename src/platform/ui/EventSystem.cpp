@@ -54,7 +54,8 @@ void EventSystem::setSelected(GameObject* obj) {
   if (old == obj) return;
   selected_.reset(obj);
   if (old)
-    for (auto* s : old->getComponents<Selectable>()) engine_.guarded(s, "onDeselect", [&] { s->onDeselect(); });
+    for (auto* s : old->getComponents<Selectable>())
+      engine_.guarded(s, "onDeselect", [&] { s->onDeselect(); });
   if (obj)
     for (auto* s : obj->getComponents<Selectable>()) engine_.guarded(s, "onSelect", [&] { s->onSelect(); });
 }
@@ -96,10 +97,18 @@ void EventSystem::process(const PointerChange& c) {
   // Only the left mouse button and fingers drive the interface.
   if (c.pointerId < 0 && c.pointerId != kMouseLeft) return;
   switch (c.kind) {
-    case PointerChange::Kind::Down: press(c.pointerId, c.position); break;
-    case PointerChange::Kind::Move: move(c.pointerId, c.position); break;
-    case PointerChange::Kind::Up: release(c.pointerId, c.position, false); break;
-    case PointerChange::Kind::Cancel: release(c.pointerId, c.position, true); break;
+    case PointerChange::Kind::Down:
+      press(c.pointerId, c.position);
+      break;
+    case PointerChange::Kind::Move:
+      move(c.pointerId, c.position);
+      break;
+    case PointerChange::Kind::Up:
+      release(c.pointerId, c.position, false);
+      break;
+    case PointerChange::Kind::Cancel:
+      release(c.pointerId, c.position, true);
+      break;
   }
 }
 
@@ -146,7 +155,8 @@ void EventSystem::move(int id, Vec2 pos) {
     if (!atOnce && glm::dot(moved, moved) < dragThreshold * dragThreshold) return;
     p.dragging = true;
     PointerEvent begin = eventFor(p, delta);
-    sendTo<DragHandler>(engine_, dragObj, "onBeginDrag", anyDrag, [&](DragHandler& h) { h.onBeginDrag(begin); });
+    sendTo<DragHandler>(engine_, dragObj, "onBeginDrag", anyDrag,
+                        [&](DragHandler& h) { h.onBeginDrag(begin); });
     // A drag taken by another object than the pressed one ends the press.
     if (p.pressObject.get() != dragObj) {
       PointerEvent up = eventFor(p, delta);
@@ -172,14 +182,17 @@ void EventSystem::release(int id, Vec2 pos, bool cancelled) {
   if (!cancelled) p.target.reset(target);
   PointerEvent ev = eventFor(p, Vec2(0.0f));
   GameObject* pressObj = p.pressObject.get();
-  sendTo<PointerUpHandler>(engine_, pressObj, "onPointerUp", anyUp, [&](PointerUpHandler& h) { h.onPointerUp(ev); });
+  sendTo<PointerUpHandler>(engine_, pressObj, "onPointerUp", anyUp,
+                           [&](PointerUpHandler& h) { h.onPointerUp(ev); });
 
-  if (!cancelled && p.eligibleForClick && pressObj && handlerObject<PointerClickHandler>(target, anyClick) == pressObj)
+  if (!cancelled && p.eligibleForClick && pressObj &&
+      handlerObject<PointerClickHandler>(target, anyClick) == pressObj)
     sendTo<PointerClickHandler>(engine_, pressObj, "onPointerClick", anyClick,
                                 [&](PointerClickHandler& h) { h.onPointerClick(ev); });
 
   if (p.dragging)
-    sendTo<DragHandler>(engine_, p.dragObject.get(), "onEndDrag", anyDrag, [&](DragHandler& h) { h.onEndDrag(ev); });
+    sendTo<DragHandler>(engine_, p.dragObject.get(), "onEndDrag", anyDrag,
+                        [&](DragHandler& h) { h.onEndDrag(ev); });
 }
 
 void EventSystem::navigate() {
@@ -208,7 +221,8 @@ void EventSystem::navigate() {
     sendTo<MoveHandler>(engine_, now, "onMove", always, [&](MoveHandler& h) { h.onMove(d); });
   }
   if (in.isKeyDown("return") || in.gamepadButtonDown("a"))
-    sendTo<SubmitHandler>(engine_, selected_.get(), "onSubmit", always, [](SubmitHandler& h) { h.onSubmit(); });
+    sendTo<SubmitHandler>(engine_, selected_.get(), "onSubmit", always,
+                          [](SubmitHandler& h) { h.onSubmit(); });
 }
 
 void EventSystem::beginFrame() {

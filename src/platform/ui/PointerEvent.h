@@ -20,8 +20,8 @@ struct PointerEvent {
   Vec2 delta{0.0f};          // since the previous event of this pointer
   Vec2 pressPosition{0.0f};  // where it went down
   bool dragging = false;
-  Ref<GameObject> target;    // the topmost raycast target where it went down (or up)
-  Ref<GameObject> pressed;   // the object that took the press
+  Ref<GameObject> target;   // the topmost raycast target where it went down (or up)
+  Ref<GameObject> pressed;  // the object that took the press
 
   static void describe(Type<PointerEvent>& t);
 };

@@ -64,8 +64,12 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
   syncScrollbars();
 }
 
-void ScrollRect::setHorizontalNormalizedPosition(float v) { setNormalizedPosition({v, normalizedPosition().y}); }
-void ScrollRect::setVerticalNormalizedPosition(float v) { setNormalizedPosition({normalizedPosition().x, v}); }
+void ScrollRect::setHorizontalNormalizedPosition(float v) {
+  setNormalizedPosition({v, normalizedPosition().y});
+}
+void ScrollRect::setVerticalNormalizedPosition(float v) {
+  setNormalizedPosition({normalizedPosition().x, v});
+}
 
 void ScrollRect::scrollBy(Vec2 pixels) {
   Extents x = extents();
@@ -111,12 +115,14 @@ void ScrollRect::start() {
   if (Scrollbar* h = horizontalScrollbar.get())
     h->onValueChanged.addListener([self](const Value& v) {
       ScrollRect* s = self.get();
-      if (s && !s->syncing_ && v.isNumber()) s->setHorizontalNormalizedPosition(static_cast<float>(v.asFloat()));
+      if (s && !s->syncing_ && v.isNumber())
+        s->setHorizontalNormalizedPosition(static_cast<float>(v.asFloat()));
     });
   if (Scrollbar* vb = verticalScrollbar.get())
     vb->onValueChanged.addListener([self](const Value& v) {
       ScrollRect* s = self.get();
-      if (s && !s->syncing_ && v.isNumber()) s->setVerticalNormalizedPosition(static_cast<float>(v.asFloat()));
+      if (s && !s->syncing_ && v.isNumber())
+        s->setVerticalNormalizedPosition(static_cast<float>(v.asFloat()));
     });
   syncScrollbars();
 }

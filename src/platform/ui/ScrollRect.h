@@ -31,7 +31,7 @@ class ScrollRect : public Component, public DragHandler {
   bool vertical = true;
   Ref<Scrollbar> horizontalScrollbar;
   Ref<Scrollbar> verticalScrollbar;
-  SceneEvent onValueChanged;    // dynamic argument: the normalised position (Vec2)
+  SceneEvent onValueChanged;  // dynamic argument: the normalised position (Vec2)
 
   Vec2 normalizedPosition() const;
   void setNormalizedPosition(Vec2 p);

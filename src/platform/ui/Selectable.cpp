@@ -54,11 +54,21 @@ void Selectable::refreshTint() {
   Graphic* g = targetGraphic.get();
   if (!g) return;
   switch (state()) {
-    case SelectionState::Normal: g->tint = colors.normalColor; break;
-    case SelectionState::Highlighted: g->tint = colors.highlightedColor; break;
-    case SelectionState::Pressed: g->tint = colors.pressedColor; break;
-    case SelectionState::Selected: g->tint = colors.selectedColor; break;
-    case SelectionState::Disabled: g->tint = colors.disabledColor; break;
+    case SelectionState::Normal:
+      g->tint = colors.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      g->tint = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      g->tint = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      g->tint = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      g->tint = colors.disabledColor;
+      break;
   }
 }
 
@@ -121,11 +131,20 @@ void Selectable::onPointerUp(const PointerEvent&) {
 void Selectable::onMove(MoveDirection d) {
   Selectable* next = nullptr;
   switch (d) {
-    case MoveDirection::Left: next = findSelectableOnLeft(); break;
-    case MoveDirection::Right: next = findSelectableOnRight(); break;
-    case MoveDirection::Up: next = findSelectableOnUp(); break;
-    case MoveDirection::Down: next = findSelectableOnDown(); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      next = findSelectableOnLeft();
+      break;
+    case MoveDirection::Right:
+      next = findSelectableOnRight();
+      break;
+    case MoveDirection::Up:
+      next = findSelectableOnUp();
+      break;
+    case MoveDirection::Down:
+      next = findSelectableOnDown();
+      break;
+    case MoveDirection::None:
+      break;
   }
   if (next && next->isInteractable()) next->select();
 }

@@ -23,8 +23,10 @@ void Slider::describe(Type<Slider>& t) {
 }
 
 float Slider::clampValue(float v) const {
-  if (v < min_) v = min_;
-  else if (v > max_) v = max_;
+  if (v < min_)
+    v = min_;
+  else if (v > max_)
+    v = max_;
   if (whole_) v = std::round(v);
   return v;
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/reflect/TypeInfo.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace at {
@@ -193,6 +193,8 @@ std::vector<UiItem> collectUi(const Engine& e, Vec2 screenSize) {
 
 UiRect screenRectOf(const GameObject& obj, Vec2 screenSize) { return frameOf(obj, screenSize).screen(); }
 
-float pixelScaleOf(const GameObject& obj, Vec2 screenSize) { return std::abs(frameOf(obj, screenSize).scale.y); }
+float pixelScaleOf(const GameObject& obj, Vec2 screenSize) {
+  return std::abs(frameOf(obj, screenSize).scale.y);
+}
 
 }  // namespace at

@@ -49,7 +49,7 @@ class FixedCameraSpot : public Component {
   float aheadDistance = 40.0f;  // where a new spot is put, ahead of the vehicle
   float sideOffset = 8.0f;      // and to its side
   float spotHeight = 2.5f;
-  float maxDistance = 60.0f;    // beyond this (while tracking) the spot moves on
+  float maxDistance = 60.0f;  // beyond this (while tracking) the spot moves on
   float minFieldOfView = 20.0f;
   float maxFieldOfView = 60.0f;
 

@@ -89,14 +89,18 @@ void DrivingCamera::acquire() {
 
 bool DrivingCamera::available(DrivingCameraMode m) const {
   switch (m) {
-    case DrivingCameraMode::TPS: return true;
-    case DrivingCameraMode::FPS: return useHoodCameraMode && hood_;
-    case DrivingCameraMode::WHEEL: return useWheelCameraMode && wheel_;
+    case DrivingCameraMode::TPS:
+      return true;
+    case DrivingCameraMode::FPS:
+      return useHoodCameraMode && hood_;
+    case DrivingCameraMode::WHEEL:
+      return useWheelCameraMode && wheel_;
     case DrivingCameraMode::FIXED:
       return useFixedCameraMode && engine().findObjectOfType<FixedCameraSpot>() != nullptr;
     case DrivingCameraMode::CINEMATIC:
       return useCinematicCameraMode && engine().findObjectOfType<CinematicCameraRig>() != nullptr;
-    case DrivingCameraMode::TOP: return useTopCameraMode;
+    case DrivingCameraMode::TOP:
+      return useTopCameraMode;
   }
   return false;
 }
@@ -163,8 +167,8 @@ void DrivingCamera::place(float dt) {
     case DrivingCameraMode::FPS: {
       const Transform& mount = hood_->transform();
       const bool exact = snap_ || hood_->shakeFixed();
-      position = exact ? mount.position()
-                       : glm::mix(position, mount.position(), share(hood_->followSharpness, dt));
+      position =
+          exact ? mount.position() : glm::mix(position, mount.position(), share(hood_->followSharpness, dt));
       rotation = mount.rotation();
       fov = hood_->fieldOfView;
       break;

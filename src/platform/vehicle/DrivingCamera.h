@@ -22,8 +22,7 @@ class FixedCameraSpot;
 class CinematicCameraRig;
 
 enum class DrivingCameraMode { TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3, CINEMATIC = 4, TOP = 5 };
-AT_ENUM(DrivingCameraMode, {{"TPS", 0}, {"FPS", 1}, {"WHEEL", 2}, {"FIXED", 3}, {"CINEMATIC", 4},
-                            {"TOP", 5}})
+AT_ENUM(DrivingCameraMode, {{"TPS", 0}, {"FPS", 1}, {"WHEEL", 2}, {"FIXED", 3}, {"CINEMATIC", 4}, {"TOP", 5}})
 
 class DrivingCamera : public Component {
   AT_COMPONENT(DrivingCamera, Component)
@@ -35,11 +34,11 @@ class DrivingCamera : public Component {
 
   float TPSDistance = 6.0f;
   float TPSHeight = 2.0f;
-  float TPSPitchAngle = 7.0f;        // degrees down
-  float TPSRotationDamping = 3.0f;   // 1/s
-  float TPSHeightDamping = 8.0f;     // 1/s
-  float minimumFOV = 50.0f;          // at a standstill
-  float speedFOV = 15.0f;            // added at 150 km/h
+  float TPSPitchAngle = 7.0f;       // degrees down
+  float TPSRotationDamping = 3.0f;  // 1/s
+  float TPSHeightDamping = 8.0f;    // 1/s
+  float minimumFOV = 50.0f;         // at a standstill
+  float speedFOV = 15.0f;           // added at 150 km/h
   float topHeight = 30.0f;
   float topFOV = 45.0f;
 

@@ -63,9 +63,7 @@ void SteeringWheelControl::onDisable() {
   applyVisual();
 }
 
-void SteeringWheelControl::applyVisual() {
-  transform().setLocalRotation(angleAxis(-angle_, Vec3(0, 0, 1)));
-}
+void SteeringWheelControl::applyVisual() { transform().setLocalRotation(angleAxis(-angle_, Vec3(0, 0, 1))); }
 
 void MobileInputButtons::describe(Type<MobileInputButtons>& t) {
   t.field("gasButton", &MobileInputButtons::gasButton)
@@ -96,8 +94,7 @@ void MobileInputButtons::setSteeringWheelVisible(bool visible) {
 void MobileInputButtons::showSchemeControls() {
   const MobileControlScheme scheme = VehicleSettings::shared().mobileControlScheme;
   if (steeringWheel) {
-    steeringWheel->gameObject().setActive(scheme == MobileControlScheme::SteeringWheel &&
-                                          !wheelHidden_);
+    steeringWheel->gameObject().setActive(scheme == MobileControlScheme::SteeringWheel && !wheelHidden_);
   }
   const bool buttons = scheme == MobileControlScheme::TouchScreen;
   if (leftButton) leftButton->gameObject().setActive(buttons);
@@ -125,8 +122,6 @@ void MobileInputButtons::update() {
   }
 }
 
-void MobileInputButtons::onDisable() {
-  throttle_ = brake_ = steer_ = handbrake_ = 0.0f;
-}
+void MobileInputButtons::onDisable() { throttle_ = brake_ = steer_ = handbrake_ = 0.0f; }
 
 }  // namespace at

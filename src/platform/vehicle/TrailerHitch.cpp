@@ -62,8 +62,8 @@ bool TrailerHitch::ensureCoupling() {
   phys::HitchDesc h;
   h.anchorOnTrailer = anchor;
   // In the tractor's unscaled frame, as its body sees it.
-  h.anchorOnTractor = glm::inverse(pulling->transform().rotation()) *
-                      (kingpin - pulling->transform().position());
+  h.anchorOnTractor =
+      glm::inverse(pulling->transform().rotation()) * (kingpin - pulling->transform().position());
   h.yawLimit = yawLimit;
   h.pitchLimit = pitchLimit;
   h.rollLimit = rollLimit;

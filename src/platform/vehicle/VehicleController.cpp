@@ -137,8 +137,8 @@ bool VehicleController::ensureBackend() {
   // wheels change.
   if (static_cast<int>(wheels.size()) == failedWheelCount_) return false;
   try {
-    vehicle_ = std::make_unique<phys::Vehicle>(PhysicsSystem::of(engine()).world(), *rb->body(),
-                                               backendDesc());
+    vehicle_ =
+        std::make_unique<phys::Vehicle>(PhysicsSystem::of(engine()).world(), *rb->body(), backendDesc());
   } catch (const std::exception& e) {
     log::error("{}: {}", Component::describe(), e.what());
     failedWheelCount_ = static_cast<int>(wheels.size());
@@ -207,9 +207,7 @@ int VehicleController::direction() const {
 
 int VehicleController::currentGear() const { return vehicle_ ? vehicle_->gear() : 1; }
 
-float VehicleController::engineRpm() const {
-  return vehicle_ && engineRunning_ ? vehicle_->rpm() : 0.0f;
-}
+float VehicleController::engineRpm() const { return vehicle_ && engineRunning_ ? vehicle_->rpm() : 0.0f; }
 
 bool VehicleController::wheelGrounded(int index) const {
   return vehicle_ && vehicle_->chassis() && vehicle_->wheelGrounded(index);

@@ -22,8 +22,8 @@ namespace at {
 class MobileInputButtons;
 
 struct WheelConfig {
-  std::string name;            // "FL", "FR", "RL", "RR"... the front-left one is found by it
-  Vec3 position{0.0f};         // top of the suspension, in the vehicle's frame
+  std::string name;     // "FL", "FR", "RL", "RR"... the front-left one is found by it
+  Vec3 position{0.0f};  // top of the suspension, in the vehicle's frame
   float radius = 0.35f;
   float suspensionDistance = 0.3f;
   float friction = 1.6f;
@@ -55,9 +55,9 @@ class VehicleController : public Component {
   // Boats: thrust at full throttle (N) and turning torque at full rudder (N*m).
   float thrust = 40000.0f;
   float rudderTorque = 150000.0f;
-  float engineTorque = 500.0f;   // N*m before the gears
-  float topSpeed = 120.0f;       // km/h
-  float reverseTopSpeed = 30.0f; // km/h
+  float engineTorque = 500.0f;    // N*m before the gears
+  float topSpeed = 120.0f;        // km/h
+  float reverseTopSpeed = 30.0f;  // km/h
   std::vector<float> gearRatios{3.2f, 2.1f, 1.55f, 1.2f, 1.0f};
   float brakeDeceleration = 8.0f;
   float maxSteerAngle = 35.0f;

@@ -17,10 +17,8 @@ AT_REGISTER(VehicleSettings)
 void VehicleSettings::describe(Type<VehicleSettings>& t) {
   t.property("mobileControlScheme", &VehicleSettings::mobileControlScheme,
              &VehicleSettings::setMobileControlScheme)
-      .property("vehicleLayerName", &VehicleSettings::vehicleLayerName,
-                &VehicleSettings::setVehicleLayerName)
-      .property("tiltNeutralZone", &VehicleSettings::tiltNeutralZone,
-                &VehicleSettings::setTiltNeutralZone)
+      .property("vehicleLayerName", &VehicleSettings::vehicleLayerName, &VehicleSettings::setVehicleLayerName)
+      .property("tiltNeutralZone", &VehicleSettings::tiltNeutralZone, &VehicleSettings::setTiltNeutralZone)
       .property("fullTilt", &VehicleSettings::fullTilt, &VehicleSettings::setFullTilt)
       .op("SelectControlScheme", &VehicleSettings::selectControlScheme);
 }

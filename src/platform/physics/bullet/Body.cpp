@@ -83,8 +83,7 @@ Body::~Body() {
 void Body::addToWorld() {
   if (inWorld_) return;
   world_->touch();
-  world_->bt()->addRigidBody(rb_.get(), btBroadphaseProxy::DefaultFilter,
-                             btBroadphaseProxy::AllFilter);
+  world_->bt()->addRigidBody(rb_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   inWorld_ = true;
 }
 
@@ -119,8 +118,10 @@ void Body::setEnabled(bool enabled) {
     addToWorld();
     for (auto* c : colliders_) {
       if (!c->enabled_) continue;
-      if (c->wantsOwnObject()) c->place();
-      else c->placement_ = Collider::Placement::Child;
+      if (c->wantsOwnObject())
+        c->place();
+      else
+        c->placement_ = Collider::Placement::Child;
     }
     rebuild();
   }
@@ -210,10 +211,8 @@ void Body::applyMassProps() {
     rb_->setMassProps(mass_, inertia);
   }
   auto freeOf = [this](std::uint32_t bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
-  rb_->setLinearFactor(
-      btVector3(freeOf(FreezePositionX), freeOf(FreezePositionY), freeOf(FreezePositionZ)));
-  rb_->setAngularFactor(
-      btVector3(freeOf(FreezeRotationX), freeOf(FreezeRotationY), freeOf(FreezeRotationZ)));
+  rb_->setLinearFactor(btVector3(freeOf(FreezePositionX), freeOf(FreezePositionY), freeOf(FreezePositionZ)));
+  rb_->setAngularFactor(btVector3(freeOf(FreezeRotationX), freeOf(FreezeRotationY), freeOf(FreezeRotationZ)));
   rb_->updateInertiaTensor();
   applyGravity();
 }
@@ -222,9 +221,7 @@ void Body::applyDamping() {
   rb_->setDamping(world_->linearDampingFor(drag_), world_->linearDampingFor(angularDrag_));
 }
 
-void Body::applyGravity() {
-  rb_->setGravity(useGravity_ ? toBt(world_->gravity()) : btVector3(0, 0, 0));
-}
+void Body::applyGravity() { rb_->setGravity(useGravity_ ? toBt(world_->gravity()) : btVector3(0, 0, 0)); }
 
 void Body::setMass(float mass) {
   mass_ = std::max(mass, kMinMass);
@@ -330,10 +327,18 @@ void Body::addForce(glm::vec3 f, ForceMode mode) {
   if (kinematic_ || !inWorld_) return;
   btVector3 v = toBt(f);
   switch (mode) {
-    case ForceMode::Force: rb_->applyCentralForce(v); break;
-    case ForceMode::Acceleration: rb_->applyCentralForce(v * mass_); break;
-    case ForceMode::Impulse: rb_->applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: rb_->applyCentralImpulse(v * mass_); break;
+    case ForceMode::Force:
+      rb_->applyCentralForce(v);
+      break;
+    case ForceMode::Acceleration:
+      rb_->applyCentralForce(v * mass_);
+      break;
+    case ForceMode::Impulse:
+      rb_->applyCentralImpulse(v);
+      break;
+    case ForceMode::VelocityChange:
+      rb_->applyCentralImpulse(v * mass_);
+      break;
   }
 }
 
@@ -342,10 +347,18 @@ void Body::addForceAtPosition(glm::vec3 f, glm::vec3 worldPoint, ForceMode mode)
   btVector3 v = toBt(f);
   btVector3 rel = toBt(worldPoint) - rb_->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: rb_->applyForce(v, rel); break;
-    case ForceMode::Acceleration: rb_->applyForce(v * mass_, rel); break;
-    case ForceMode::Impulse: rb_->applyImpulse(v, rel); break;
-    case ForceMode::VelocityChange: rb_->applyImpulse(v * mass_, rel); break;
+    case ForceMode::Force:
+      rb_->applyForce(v, rel);
+      break;
+    case ForceMode::Acceleration:
+      rb_->applyForce(v * mass_, rel);
+      break;
+    case ForceMode::Impulse:
+      rb_->applyImpulse(v, rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb_->applyImpulse(v * mass_, rel);
+      break;
   }
 }
 
@@ -353,9 +366,15 @@ void Body::addTorque(glm::vec3 t, ForceMode mode) {
   if (kinematic_ || !inWorld_) return;
   btVector3 v = toBt(t);
   switch (mode) {
-    case ForceMode::Force: rb_->applyTorque(v); break;
-    case ForceMode::Acceleration: pendingAngularAcceleration_ += t; break;
-    case ForceMode::Impulse: rb_->applyTorqueImpulse(v); break;
+    case ForceMode::Force:
+      rb_->applyTorque(v);
+      break;
+    case ForceMode::Acceleration:
+      pendingAngularAcceleration_ += t;
+      break;
+    case ForceMode::Impulse:
+      rb_->applyTorqueImpulse(v);
+      break;
     case ForceMode::VelocityChange:
       rb_->setAngularVelocity(rb_->getAngularVelocity() + v * rb_->getAngularFactor());
       break;

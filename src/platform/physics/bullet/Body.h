@@ -22,7 +22,7 @@ class World;
 
 struct BodyDesc {
   float mass = 1.0f;
-  float drag = 0.0f;          // linear: velocity loses drag * dt of itself per step
+  float drag = 0.0f;  // linear: velocity loses drag * dt of itself per step
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;

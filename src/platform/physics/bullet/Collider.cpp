@@ -104,9 +104,12 @@ void Collider::rebuildShape() {
       float r = std::max(std::abs(shape_.radius) * radialScale, kMinExtent);
       // Bullet measures between the cap centres; the game measures end to end.
       float between = std::max(std::abs(shape_.height) * axisScale - 2.0f * r, 0.0f);
-      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, between);
-      else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, between);
-      else shape = std::make_unique<btCapsuleShapeZ>(r, between);
+      if (axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, between);
+      else if (axis == 1)
+        shape = std::make_unique<btCapsuleShape>(r, between);
+      else
+        shape = std::make_unique<btCapsuleShapeZ>(r, between);
       break;
     }
     case ShapeType::Mesh: {
@@ -281,8 +284,10 @@ void Collider::setLocalPose(const Pose& localPose) {
     return;
   }
   local_ = localPose;
-  if (placement_ == Placement::Child) body_->updateChildPose(*this);
-  else syncSatellite();
+  if (placement_ == Placement::Child)
+    body_->updateChildPose(*this);
+  else
+    syncSatellite();
 }
 
 Pose Collider::worldPose() const { return body_ ? body_->pose() * local_ : worldPose_; }
@@ -304,8 +309,8 @@ bool Collider::inWorld() const { return placement_ != Placement::None; }
 
 std::pair<glm::vec3, glm::vec3> Collider::bounds() const {
   if (placement_ == Placement::None) return {glm::vec3(0.0f), glm::vec3(0.0f)};
-  btTransform t = placement_ == Placement::Child ? toBt(body_->pose() * shapeOffset())
-                                                 : object_->getWorldTransform();
+  btTransform t =
+      placement_ == Placement::Child ? toBt(body_->pose() * shapeOffset()) : object_->getWorldTransform();
   btVector3 lo, hi;
   btShape_->getAabb(t, lo, hi);
   return {fromBt(lo), fromBt(hi)};

@@ -20,18 +20,17 @@ enum class ShapeType { Box, Sphere, Capsule, Mesh };
 
 struct Shape {
   ShapeType type = ShapeType::Box;
-  glm::vec3 center{0.0f};  // offset in the collider's frame, scaled with it
-  glm::vec3 size{1.0f};    // box: edge lengths
-  float radius = 0.5f;     // sphere and capsule
-  float height = 2.0f;     // capsule: end to end, caps included
-  int direction = 1;       // capsule axis: 0 x, 1 y, 2 z
-  glm::vec3 scale{1.0f};   // world scale of the collider's frame
+  glm::vec3 center{0.0f};                    // offset in the collider's frame, scaled with it
+  glm::vec3 size{1.0f};                      // box: edge lengths
+  float radius = 0.5f;                       // sphere and capsule
+  float height = 2.0f;                       // capsule: end to end, caps included
+  int direction = 1;                         // capsule axis: 0 x, 1 y, 2 z
+  glm::vec3 scale{1.0f};                     // world scale of the collider's frame
   std::shared_ptr<const TriangleMesh> mesh;  // for ShapeType::Mesh
 
   static Shape box(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f));
   static Shape sphere(float radius, glm::vec3 center = glm::vec3(0.0f));
-  static Shape capsule(float radius, float height, int direction = 1,
-                       glm::vec3 center = glm::vec3(0.0f));
+  static Shape capsule(float radius, float height, int direction = 1, glm::vec3 center = glm::vec3(0.0f));
   static Shape triangles(std::shared_ptr<const TriangleMesh> mesh);
 };
 
@@ -126,7 +125,7 @@ class Collider {
   float friction_;
   float restitution_;
   Body* body_ = nullptr;
-  Pose local_;   // relative to the body's frame while attached
+  Pose local_;      // relative to the body's frame while attached
   Pose worldPose_;  // world pose while static
   Placement placement_ = Placement::None;
   std::unique_ptr<btCollisionShape> btShape_;

@@ -21,9 +21,9 @@ Hitch::Hitch(World& world, Body& tractor, Body& trailer, const HitchDesc& desc)
     : world_(&world), tractor_(&tractor), trailer_(&trailer), desc_(desc) {
   // Yaw turns first so that its wide range never meets the Euler
   // singularity, which lies on the middle axis (pitch, kept small).
-  joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(
-      *tractor.bt(), *trailer.bt(), frameAt(desc.anchorOnTractor, tractor),
-      frameAt(desc.anchorOnTrailer, trailer), RO_YXZ);
+  joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*tractor.bt(), *trailer.bt(),
+                                                            frameAt(desc.anchorOnTractor, tractor),
+                                                            frameAt(desc.anchorOnTrailer, trailer), RO_YXZ);
   joint_->setLinearLowerLimit(btVector3(0, 0, 0));
   joint_->setLinearUpperLimit(btVector3(0, 0, 0));
   const float pitch = glm::radians(desc.pitchLimit);
@@ -63,16 +63,17 @@ void Hitch::bodyDestroyed(Body& body) {
 }
 
 void Hitch::bodyEnabledChanged(Body&) {
-  if (tractor_ && trailer_ && tractor_->enabled() && trailer_->enabled()) attach();
-  else detach();
+  if (tractor_ && trailer_ && tractor_->enabled() && trailer_->enabled())
+    attach();
+  else
+    detach();
 }
 
 void Hitch::bodyCenterOfMassChanged(Body&) { updateFrames(); }
 
 void Hitch::updateFrames() {
   if (!connected()) return;
-  joint_->setFrames(frameAt(desc_.anchorOnTractor, *tractor_),
-                    frameAt(desc_.anchorOnTrailer, *trailer_));
+  joint_->setFrames(frameAt(desc_.anchorOnTractor, *tractor_), frameAt(desc_.anchorOnTrailer, *trailer_));
 }
 
 float Hitch::articulation() const {

@@ -17,7 +17,7 @@ class World;
 struct HitchDesc {
   glm::vec3 anchorOnTractor{0.0f};  // in the tractor's frame
   glm::vec3 anchorOnTrailer{0.0f};  // in the trailer's frame
-  float yawLimit = 80.0f;   // degrees either way
+  float yawLimit = 80.0f;           // degrees either way
   float pitchLimit = 20.0f;
   float rollLimit = 3.0f;
 };

@@ -51,8 +51,8 @@ bool sphere(const glm::vec3& from, const glm::vec3& delta, float radius, Hit& hi
   return true;
 }
 
-bool capsule(const glm::vec3& from, const glm::vec3& delta, int axis, float halfHeight,
-             float radius, Hit& hit) {
+bool capsule(const glm::vec3& from, const glm::vec3& delta, int axis, float halfHeight, float radius,
+             Hit& hit) {
   // Inside test first: distance from the core segment.
   auto coreDistance = [&](const glm::vec3& p) {
     glm::vec3 q = p;

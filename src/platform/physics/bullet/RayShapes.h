@@ -16,7 +16,7 @@ struct Hit {
 bool box(const glm::vec3& from, const glm::vec3& delta, const glm::vec3& half, Hit& hit);
 bool sphere(const glm::vec3& from, const glm::vec3& delta, float radius, Hit& hit);
 // Capsule along `axis` (0 x, 1 y, 2 z); halfHeight between the cap centres.
-bool capsule(const glm::vec3& from, const glm::vec3& delta, int axis, float halfHeight,
-             float radius, Hit& hit);
+bool capsule(const glm::vec3& from, const glm::vec3& delta, int axis, float halfHeight, float radius,
+             Hit& hit);
 
 }  // namespace at::phys::rays

@@ -24,12 +24,10 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::create(std::vector<glm::vec3> 
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= vertices.size()) {
       throw std::invalid_argument(fmt::format(
-          "triangle mesh index {} (at {}) is out of range for {} vertices", indices[i], i,
-          vertices.size()));
+          "triangle mesh index {} (at {}) is out of range for {} vertices", indices[i], i, vertices.size()));
     }
   }
-  return std::shared_ptr<const TriangleMesh>(
-      new TriangleMesh(std::move(vertices), std::move(indices)));
+  return std::shared_ptr<const TriangleMesh>(new TriangleMesh(std::move(vertices), std::move(indices)));
 }
 
 TriangleMesh::TriangleMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices)

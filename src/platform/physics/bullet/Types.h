@@ -72,8 +72,8 @@ struct RayHit {
 
 struct ContactPoint {
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};  // from side b towards side a
-  float separation = 0.0f; // negative while penetrating
+  glm::vec3 normal{0.0f};   // from side b towards side a
+  float separation = 0.0f;  // negative while penetrating
 };
 
 enum class EventKind {

@@ -33,13 +33,10 @@ float moveTowards(float current, float target, float maxDelta) {
 // leave the wheel hanging inside every parking zone).
 class Vehicle::Raycaster : public btVehicleRaycaster {
  public:
-  Raycaster(World& world, Body* chassis, LayerMask mask)
-      : chassis_(chassis), world_(world), mask_(mask) {}
+  Raycaster(World& world, Body* chassis, LayerMask mask) : chassis_(chassis), world_(world), mask_(mask) {}
 
-  void* castRay(const btVector3& from, const btVector3& to,
-                btVehicleRaycasterResult& result) override {
-    auto hit = world_.raycastExcluding(fromBt(from), fromBt(to), mask_, QueryTriggers::Ignore,
-                                       chassis_);
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    auto hit = world_.raycastExcluding(fromBt(from), fromBt(to), mask_, QueryTriggers::Ignore, chassis_);
     if (!hit) return nullptr;
     float length = (to - from).length();
     result.m_hitPointInWorld = toBt(hit->point);
@@ -85,8 +82,7 @@ Vehicle::Vehicle(World& world, Body& chassis, const VehicleDesc& desc)
     float travel = std::max(w.suspensionDistance, 0.02f);
     // Stiffness is per kg in Bullet's vehicle, so each wheel's spring carries
     // its share of the weight by sinking kRestSag of its travel.
-    float k = w.suspensionStiffness > 0.0f ? w.suspensionStiffness
-                                           : kGravity / (wheels * kRestSag * travel);
+    float k = w.suspensionStiffness > 0.0f ? w.suspensionStiffness : kGravity / (wheels * kRestSag * travel);
     tuning.m_suspensionStiffness = k;
     tuning.m_suspensionCompression =
         w.dampingCompression > 0.0f ? w.dampingCompression : 0.3f * 2.0f * std::sqrt(k);
@@ -95,9 +91,9 @@ Vehicle::Vehicle(World& world, Body& chassis, const VehicleDesc& desc)
     tuning.m_maxSuspensionTravelCm = travel * 100.0f;
     tuning.m_frictionSlip = w.friction;
     tuning.m_maxSuspensionForce = chassis.mass() * kGravity * 10.0f;
-    btWheelInfo& info = vehicle_->addWheel(toBt(w.position - chassis.centerOfMass()),
-                                           btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
-                                           std::max(w.radius, 0.01f), tuning, w.steer);
+    btWheelInfo& info =
+        vehicle_->addWheel(toBt(w.position - chassis.centerOfMass()), btVector3(0, -1, 0),
+                           btVector3(-1, 0, 0), travel, std::max(w.radius, 0.01f), tuning, w.steer);
     info.m_rollInfluence = w.rollInfluence;
   }
   action_ = std::make_unique<Action>(*this);
@@ -221,8 +217,10 @@ void Vehicle::drive(float dt) {
 
   // The brake pedal backs the vehicle up once it stands; the throttle brakes
   // while it rolls backwards.
-  if (reversing_ && throttle_ > 0.0f && kmh > -kStandingKmh) reversing_ = false;
-  else if (!reversing_ && brake_ > 0.0f && throttle_ <= 0.0f && kmh < kStandingKmh) reversing_ = true;
+  if (reversing_ && throttle_ > 0.0f && kmh > -kStandingKmh)
+    reversing_ = false;
+  else if (!reversing_ && brake_ > 0.0f && throttle_ <= 0.0f && kmh < kStandingKmh)
+    reversing_ = true;
   float driveIn = reversing_ ? -brake_ : throttle_;
   float brakeIn = reversing_ ? throttle_ : brake_;
   if (!engineRunning_ || parkingBrake_) driveIn = 0.0f;
@@ -234,8 +232,8 @@ void Vehicle::drive(float dt) {
   float ratio = desc_.reverseRatio;
   if (reversing_) {
     gear_ = -1;
-    rpm_ = desc_.idleRpm +
-           (desc_.maxRpm - desc_.idleRpm) * std::clamp(-kmh / desc_.reverseTopSpeed, 0.0f, 1.0f);
+    rpm_ =
+        desc_.idleRpm + (desc_.maxRpm - desc_.idleRpm) * std::clamp(-kmh / desc_.reverseTopSpeed, 0.0f, 1.0f);
   } else {
     const int gears = static_cast<int>(desc_.gearRatios.size());
     float band = std::clamp(kmh / top, 0.0f, 0.9999f) * static_cast<float>(gears);
@@ -261,16 +259,15 @@ void Vehicle::drive(float dt) {
   const float handbrakeForce =
       handbraked > 0 ? handbrake_ * desc_.handbrakeDeceleration * mass / handbraked : 0.0f;
   const float coastForce = driveIn == 0.0f ? desc_.coastDeceleration * mass / wheels : 0.0f;
-  const bool hold = parkingBrake_ ||
-                    (desc_.holdAtStandstill && driveIn == 0.0f && std::abs(kmh) < kHoldKmh);
+  const bool hold = parkingBrake_ || (desc_.holdAtStandstill && driveIn == 0.0f && std::abs(kmh) < kHoldKmh);
   holding_ = hold;
   // Enough to hold the vehicle on any slope it can stand on.
   const float holdForce = hold ? mass * kGravity / wheels : 0.0f;
 
   steer_ = moveTowards(steer_, steerTarget_, desc_.steerSpeed * dt);
-  const float steerAngle = glm::radians(desc_.maxSteerAngle) *
-                           glm::mix(1.0f, desc_.highSpeedSteerFactor,
-                                    std::clamp(std::abs(kmh) / top, 0.0f, 1.0f));
+  const float steerAngle =
+      glm::radians(desc_.maxSteerAngle) *
+      glm::mix(1.0f, desc_.highSpeedSteerFactor, std::clamp(std::abs(kmh) / top, 0.0f, 1.0f));
 
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     const WheelDesc& w = desc_.wheels[static_cast<std::size_t>(i)];

@@ -21,14 +21,14 @@ class World;
 
 struct WheelDesc {
   std::string name;
-  glm::vec3 position{0.0f};      // top of the suspension, in the body's frame
+  glm::vec3 position{0.0f};  // top of the suspension, in the body's frame
   float radius = 0.35f;
-  float suspensionDistance = 0.3f;  // how far the wheel hangs below `position` at most
+  float suspensionDistance = 0.3f;   // how far the wheel hangs below `position` at most
   float suspensionStiffness = 0.0f;  // per kg of vehicle; 0: from the load the wheel carries
   float dampingCompression = 0.0f;   // 0: from the stiffness
   float dampingRelaxation = 0.0f;
-  float friction = 1.6f;             // grip before the tyre slides
-  float rollInfluence = 0.15f;       // how much side grip rolls the body (1: fully)
+  float friction = 1.6f;        // grip before the tyre slides
+  float rollInfluence = 0.15f;  // how much side grip rolls the body (1: fully)
   bool steer = false;
   bool drive = false;
   bool brake = true;
@@ -37,11 +37,11 @@ struct WheelDesc {
 
 struct VehicleDesc {
   std::vector<WheelDesc> wheels;
-  float engineTorque = 500.0f;   // N*m before the gears
+  float engineTorque = 500.0f;  // N*m before the gears
   std::vector<float> gearRatios{3.2f, 2.1f, 1.55f, 1.2f, 1.0f};
   float reverseRatio = 3.0f;
-  float topSpeed = 120.0f;        // km/h
-  float reverseTopSpeed = 30.0f;  // km/h
+  float topSpeed = 120.0f;              // km/h
+  float reverseTopSpeed = 30.0f;        // km/h
   float brakeDeceleration = 8.0f;       // m/s^2 at full brake
   float handbrakeDeceleration = 12.0f;  // m/s^2 on the handbrake wheels' share
   float handbrakeGrip = 0.55f;          // friction factor of handbrake wheels while pulled

@@ -34,8 +34,7 @@ bool childShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
 }
 
 const Collider* ownCollider(const btCollisionObject* o) {
-  return o->getUserIndex() == kTagCollider ? static_cast<const Collider*>(o->getUserPointer())
-                                           : nullptr;
+  return o->getUserIndex() == kTagCollider ? static_cast<const Collider*>(o->getUserPointer()) : nullptr;
 }
 
 }  // namespace
@@ -72,8 +71,7 @@ Body* resolveBody(const btCollisionObject* object) {
 struct WorldAccess {
   // Object-level filter: whether Bullet should look at a pair at all. Pairs
   // involving a compound are refined per child by childShapesMayTouch.
-  static bool objectsMayTouch(const World& w, const btCollisionObject* o0,
-                              const btCollisionObject* o1) {
+  static bool objectsMayTouch(const World& w, const btCollisionObject* o0, const btCollisionObject* o1) {
     const Body* b0 = resolveBody(o0);
     const Body* b1 = resolveBody(o1);
     if (b0 && b0 == b1) return false;
@@ -172,17 +170,15 @@ bool rayAccepts(const Collider& c, LayerMask mask, QueryTriggers triggers, const
 }
 
 // The segment against one shape placed at `where`; fraction along the segment.
-bool rayShape(const btCollisionObject* object, const btCollisionShape* shape,
-              const btTransform& where, const btVector3& from, const btVector3& to,
-              rays::Hit& hit) {
+bool rayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& where,
+              const btVector3& from, const btVector3& to, rays::Hit& hit) {
   const btTransform inv = where.inverse();
   const glm::vec3 f = fromBt(inv * from);
   const glm::vec3 d = fromBt(inv * to) - f;
   bool found = false;
   switch (shape->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
-      found = rays::box(f, d, fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
-                        hit);
+      found = rays::box(f, d, fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), hit);
       break;
     case SPHERE_SHAPE_PROXYTYPE:
       found = rays::sphere(f, d, static_cast<const btSphereShape*>(shape)->getRadius(), hit);
@@ -212,24 +208,23 @@ bool rayShape(const btCollisionObject* object, const btCollisionShape* shape,
 
 }  // namespace
 
-World::World(float fixedStep) : step_(fixedStep > 0.0f && std::isfinite(fixedStep) ? fixedStep : kDefaultStep) {
+World::World(float fixedStep)
+    : step_(fixedStep > 0.0f && std::isfinite(fixedStep) ? fixedStep : kDefaultStep) {
   gCompoundChildShapePairCallback = childShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = childShapesMayTouch;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  auto dynamics = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                  solver_.get(), config_.get());
+  auto dynamics =
+      std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics->owner = this;
   dynamics_ = std::move(dynamics);
   dynamics_->setGravity(toBt(gravity_));
   dynamics_->getSolverInfo().m_numIterations = 20;
 }
 
-World::~World() {
-  assert(bodies_.empty() && colliderById_.empty() && "destroy bodies and colliders first");
-}
+World::~World() { assert(bodies_.empty() && colliderById_.empty() && "destroy bodies and colliders first"); }
 
 void World::setFixedStep(float seconds) {
   if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
@@ -265,8 +260,10 @@ void World::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
     if (ignored_.erase(key) == 0) return;
   }
   for (const Collider* c : {&a, &b}) {
-    if (c->placement_ == Collider::Placement::Child) refilter(c->body()->bt());
-    else if (c->object_) refilter(c->object_.get());
+    if (c->placement_ == Collider::Placement::Child)
+      refilter(c->body()->bt());
+    else if (c->object_)
+      refilter(c->object_.get());
   }
 }
 
@@ -367,9 +364,7 @@ glm::vec3 velocityBefore(const Collider& c) {
   return c.body() ? c.body()->velocityBeforeStep() : glm::vec3(0.0f);
 }
 
-glm::vec3 velocityNow(const Collider& c) {
-  return c.body() ? c.body()->velocity() : glm::vec3(0.0f);
-}
+glm::vec3 velocityNow(const Collider& c) { return c.body() ? c.body()->velocity() : glm::vec3(0.0f); }
 
 }  // namespace
 
@@ -422,8 +417,8 @@ void World::gatherContacts(bool solverPass) {
         // The velocities with which the surfaces met: before the solver
         // acted, or (for a touch found at the end) as they are now.
         if (!trigger) {
-          r.relativeVelocity = solverPass ? velocityBefore(a) - velocityBefore(b)
-                                          : velocityNow(a) - velocityNow(b);
+          r.relativeVelocity =
+              solverPass ? velocityBefore(a) - velocityBefore(b) : velocityNow(a) - velocityNow(b);
         }
       }
       if (trigger) continue;
@@ -502,8 +497,8 @@ void World::step() {
   simulatedTime_ += step_;
 }
 
-void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers,
-                    const Body* exclude, std::vector<RayHit>& hits, bool all) const {
+void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers, const Body* exclude,
+                    std::vector<RayHit>& hits, bool all) const {
   const btVector3 f = toBt(from);
   const btVector3 t = toBt(to);
   const float length = glm::length(to - from);
@@ -550,8 +545,7 @@ void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers 
       const btCollisionShape* child = compound->getChildShape(i);
       const auto* c = static_cast<const Collider*>(child->getUserPointer());
       if (!c || !rayAccepts(*c, mask, triggers, exclude)) continue;
-      if (rayShape(object, child, object->getWorldTransform() * compound->getChildTransform(i), f,
-                   t, h)) {
+      if (rayShape(object, child, object->getWorldTransform() * compound->getChildTransform(i), f, t, h)) {
         consider(*c, h);
       }
     }
@@ -566,8 +560,8 @@ std::optional<RayHit> World::raycastExcluding(glm::vec3 from, glm::vec3 to, Laye
   return hits.front();
 }
 
-std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                     LayerMask mask, QueryTriggers triggers) const {
+std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,
+                                     QueryTriggers triggers) const {
   float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return std::nullopt;
   float dist = std::min(maxDistance, kMaxRayLength);

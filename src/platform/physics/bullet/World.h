@@ -65,18 +65,15 @@ class World {
   const std::vector<ContactEvent>& pendingEvents() const { return events_; }
 
   // The nearest hit along a ray, of colliders on the layers of `mask`.
-  std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction,
-                                float maxDistance = kInfinity,
+  std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                 LayerMask mask = kDefaultRaycastLayers,
                                 QueryTriggers triggers = QueryTriggers::Collide) const;
   // Every hit along a ray, nearest first.
-  std::vector<RayHit> raycastAll(glm::vec3 origin, glm::vec3 direction,
-                                 float maxDistance = kInfinity,
+  std::vector<RayHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                  LayerMask mask = kDefaultRaycastLayers,
                                  QueryTriggers triggers = QueryTriggers::Collide) const;
   // The nearest hit between two points.
-  std::optional<RayHit> linecast(glm::vec3 from, glm::vec3 to,
-                                 LayerMask mask = kDefaultRaycastLayers,
+  std::optional<RayHit> linecast(glm::vec3 from, glm::vec3 to, LayerMask mask = kDefaultRaycastLayers,
                                  QueryTriggers triggers = QueryTriggers::Collide) const;
 
   Body* findBody(BodyId id) const;
@@ -87,8 +84,8 @@ class World {
   // Whether two colliders may touch (layers, ignore list, body rules).
   bool pairAllowed(const Collider& a, const Collider& b) const;
   // Ray casts that also pass over one body and everything attached to it.
-  std::optional<RayHit> raycastExcluding(glm::vec3 from, glm::vec3 to, LayerMask mask,
-                                         QueryTriggers triggers, const Body* exclude) const;
+  std::optional<RayHit> raycastExcluding(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers,
+                                         const Body* exclude) const;
 
  private:
   friend class Body;
@@ -118,8 +115,8 @@ class World {
   // Drops cached contacts of an object so that filters are asked again.
   void refilter(btCollisionObject* object);
   void refilterAll();
-  void castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers,
-               const Body* exclude, std::vector<RayHit>& hits, bool all) const;
+  void castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers triggers, const Body* exclude,
+               std::vector<RayHit>& hits, bool all) const;
   float linearDampingFor(float drag) const;
   // Something moved or changed outside a step: contacts must be found anew.
   void touch() { moved_ = true; }

@@ -38,8 +38,7 @@ VoiceId Mixer::play(ClipPtr clip, const VoiceSettings& settings) {
     // Make room: a one-shot voice heard least, else the oldest voice.
     auto victim = voices_.end();
     for (auto it = voices_.begin(); it != voices_.end(); ++it)
-      if (!it->settings.loop && (victim == voices_.end() || effective(*it) < effective(*victim)))
-        victim = it;
+      if (!it->settings.loop && (victim == voices_.end() || effective(*it) < effective(*victim))) victim = it;
     if (victim == voices_.end())
       victim = std::min_element(voices_.begin(), voices_.end(),
                                 [](const Voice& a, const Voice& b) { return a.age < b.age; });
@@ -160,8 +159,7 @@ void Mixer::mix(float* out, int frames) {
       v.started = true;
     }
     const float pitch = std::isfinite(v.settings.pitch) ? std::clamp(v.settings.pitch, 0.0f, 8.0f) : 1.0f;
-    const double step = pitch * static_cast<double>(c.sampleRate) /
-                        static_cast<double>(sampleRate_);
+    const double step = pitch * static_cast<double>(c.sampleRate) / static_cast<double>(sampleRate_);
     for (int i = 0; i < frames; ++i) {
       if (v.position >= n) {
         if (!v.settings.loop) break;

@@ -21,9 +21,9 @@ using ClipPtr = std::shared_ptr<const Clip>;
 using VoiceId = std::uint32_t;  // 0 is never a voice
 
 struct VoiceSettings {
-  float volume = 1.0f;   // 0..1
-  float pitch = 1.0f;    // playback rate; 2 is an octave up
-  float pan = 0.0f;      // -1 left .. 1 right
+  float volume = 1.0f;  // 0..1
+  float pitch = 1.0f;   // playback rate; 2 is an octave up
+  float pan = 0.0f;     // -1 left .. 1 right
   bool loop = false;
   bool ignoreMaster = false;  // interface sounds that play at their own volume
   double startAt = 0.0;       // seconds into the clip
@@ -70,7 +70,7 @@ class Mixer {
     VoiceId id = 0;
     ClipPtr clip;
     VoiceSettings settings;
-    double position = 0.0;  // in clip samples
+    double position = 0.0;             // in clip samples
     float gainL = 0.0f, gainR = 0.0f;  // applied at the end of the last block
     bool started = false;
     bool held = false;

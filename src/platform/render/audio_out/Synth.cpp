@@ -33,9 +33,15 @@ struct Biquad {
     const double w = kTwoPi * std::clamp(freq, 10.0, 0.45 * sr) / sr;
     const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w), a0 = 1.0 + alpha;
     switch (kind) {
-      case LowPass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-      case HighPass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-      case BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;
+      case LowPass:
+        b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;
+        break;
+      case HighPass:
+        b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
+        break;
+      case BandPass:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;
     }
     b0 /= a0, b1 /= a0, b2 /= a0;
     a1 = -2 * c / a0;
@@ -149,7 +155,8 @@ Buffer renderNote(Inst inst, double freq, double dur, float vel, int sr, std::ui
     case Inst::Bell: {
       for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / sr;
-        const double s = std::sin(kTwoPi * freq * t) + 0.4 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t * 6) +
+        const double s = std::sin(kTwoPi * freq * t) +
+                         0.4 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t * 6) +
                          0.2 * std::sin(kTwoPi * freq * 3.01 * t) * std::exp(-t * 10);
         b[i] = static_cast<float>(s * std::exp(-t * 4)) * envelope(t, dur + tail, 0.002, 0.05) * vel;
       }
@@ -203,13 +210,15 @@ Buffer renderSong(const Song& song, int sr, std::uint32_t seed) {
     const auto& chord = song.chords[static_cast<std::size_t>(bar / 2) % song.chords.size()];
     const double b0 = bar * 4.0;
     if (bar % 2 == 0)
-      for (int n : chord) addWrapped(out, renderNote(Inst::Pad, midiFreq(n), 8 * beat - 0.3, 0.16f, sr, ++s), at(b0));
+      for (int n : chord)
+        addWrapped(out, renderNote(Inst::Pad, midiFreq(n), 8 * beat - 0.3, 0.16f, sr, ++s), at(b0));
     // Bass: roots on the beat (on eighths when the song is busy).
     const int bassSteps = song.busyDrums ? 8 : 2;
     for (int k = 0; k < bassSteps; ++k) {
       const double pos = b0 + k * (4.0 / bassSteps);
       const int note = chord[0] - 12 + ((song.busyDrums && k % 4 == 3) ? 12 : 0);
-      addWrapped(out, renderNote(Inst::Bass, midiFreq(note), 4.0 / bassSteps * beat * 0.8, 0.45f, sr, ++s), at(pos));
+      addWrapped(out, renderNote(Inst::Bass, midiFreq(note), 4.0 / bassSteps * beat * 0.8, 0.45f, sr, ++s),
+                 at(pos));
     }
     if (song.arpPerBeat > 0) {
       const int steps = 4 * song.arpPerBeat;
@@ -221,8 +230,10 @@ Buffer renderSong(const Song& song, int sr, std::uint32_t seed) {
     }
     if (song.drums) {
       for (int k = 0; k < 4; ++k) {
-        if (k % 2 == 0 || song.busyDrums) addWrapped(out, renderNote(Inst::Kick, 0, 0.3, 0.7f, sr, ++s), at(b0 + k));
-        if (song.busyDrums && k % 2 == 1) addWrapped(out, renderNote(Inst::Snare, 0, 0.2, 0.35f, sr, ++s), at(b0 + k));
+        if (k % 2 == 0 || song.busyDrums)
+          addWrapped(out, renderNote(Inst::Kick, 0, 0.3, 0.7f, sr, ++s), at(b0 + k));
+        if (song.busyDrums && k % 2 == 1)
+          addWrapped(out, renderNote(Inst::Snare, 0, 0.2, 0.35f, sr, ++s), at(b0 + k));
         addWrapped(out, renderNote(Inst::Hat, 0, 0.05, 0.18f, sr, ++s), at(b0 + k + 0.5));
         if (song.busyDrums) addWrapped(out, renderNote(Inst::Hat, 0, 0.05, 0.1f, sr, ++s), at(b0 + k));
       }
@@ -245,8 +256,7 @@ Buffer engineLoop(int sr, int fundamental, float rumble, std::uint32_t seed) {
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / sr;
     double s = 0;
-    for (int k = 1; k <= 10; ++k)
-      s += std::sin(kTwoPi * fundamental * k * t + 0.7 * k) / std::pow(k, 1.3);
+    for (int k = 1; k <= 10; ++k) s += std::sin(kTwoPi * fundamental * k * t + 0.7 * k) / std::pow(k, 1.3);
     const double pulse = 0.65 + 0.35 * std::sin(kTwoPi * (fundamental / 2) * t);
     b[i] = static_cast<float>(s * pulse) * 0.5f + noise[i] * rumble;
   }
@@ -270,9 +280,9 @@ Buffer hornClip(int sr, double f1, double f2, double dur, double cutoff) {
 // Other names the scenes use for the same sounds.
 std::string_view canonical(std::string_view name) {
   static const std::pair<std::string_view, std::string_view> aliases[] = {
-      {"button", "click"},         {"cash", "purchase"},   {"car_horn", "horn"},
-      {"feet", "feet_motor"},      {"taktak", "typing"},   {"music_game", "music_gameplay"},
-      {"police_siren", "siren"},   {"win", "victory"},     {"fail", "game_over"}};
+      {"button", "click"},       {"cash", "purchase"}, {"car_horn", "horn"},
+      {"feet", "feet_motor"},    {"taktak", "typing"}, {"music_game", "music_gameplay"},
+      {"police_siren", "siren"}, {"win", "victory"},   {"fail", "game_over"}};
   for (const auto& [alias, real] : aliases)
     if (name == alias) return real;
   return name;
@@ -357,7 +367,9 @@ Buffer synth(std::string_view name, int sr) {
     Buffer b = seconds(1.5);
     const int notes[] = {67, 66, 65, 64};
     for (int k = 0; k < 4; ++k)
-      addWrapped(b, renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 0.45 : 0.24, 0.5f, sr, 40 + static_cast<std::uint32_t>(k)),
+      addWrapped(b,
+                 renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 0.45 : 0.24, 0.5f, sr,
+                            40 + static_cast<std::uint32_t>(k)),
                  static_cast<std::size_t>(k * 0.27 * sr));
     normalize(b, 0.75f);
     return b;
@@ -408,7 +420,8 @@ Buffer synth(std::string_view name, int sr) {
       const double t = tOf(i);
       const float rumble = lp(rng.next()) * (0.5f + 8.0f * std::abs(slow(rng.next())));
       const float crack = hp(rng.next()) * static_cast<float>(std::exp(-t * 14));
-      b[i] = (rumble * 2.0f + crack * 0.8f) * static_cast<float>(std::exp(-t * 1.1)) * envelope(t, 3.5, 0.01, 0.5);
+      b[i] = (rumble * 2.0f + crack * 0.8f) * static_cast<float>(std::exp(-t * 1.1)) *
+             envelope(t, 3.5, 0.01, 0.5);
     }
     normalize(b, 0.85f);
     return b;
@@ -433,7 +446,8 @@ Buffer synth(std::string_view name, int sr) {
     Biquad hp(Biquad::HighPass, 1500, 0.7, sr);
     Biquad bp(Biquad::BandPass, 3500, 0.6, sr);
     Buffer b = noiseLoop(n, n / 8, 22, [&](float x) { return bp(hp(x)); });
-    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(kTwoPi * 7 * tOf(i)));
+    for (std::size_t i = 0; i < n; ++i)
+      b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(kTwoPi * 7 * tOf(i)));
     normalize(b, 0.6f);
     return b;
   }
@@ -441,7 +455,8 @@ Buffer synth(std::string_view name, int sr) {
     const std::size_t n = static_cast<std::size_t>(4 * sr);
     Biquad lp(Biquad::LowPass, 500, 1.5, sr);
     Buffer b = noiseLoop(n, n / 6, 23, [&](float x) { return lp(x); });
-    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(0.6 + 0.4 * std::sin(kTwoPi * 0.5 * tOf(i)));
+    for (std::size_t i = 0; i < n; ++i)
+      b[i] *= static_cast<float>(0.6 + 0.4 * std::sin(kTwoPi * 0.5 * tOf(i)));
     normalize(b, 0.6f);
     return b;
   }
@@ -473,7 +488,8 @@ Buffer synth(std::string_view name, int sr) {
     for (std::size_t i = 0; i < b.size(); ++i) {
       const double t = tOf(i);
       const double metal = (std::sin(kTwoPi * 523 * t) + 0.7 * std::sin(kTwoPi * 1367 * t) +
-                            0.5 * std::sin(kTwoPi * 2811 * t)) * std::exp(-t * 7);
+                            0.5 * std::sin(kTwoPi * 2811 * t)) *
+                           std::exp(-t * 7);
       b[i] = lp(rng.next()) * static_cast<float>(std::exp(-t * 9)) * 1.5f + static_cast<float>(metal * 0.25);
     }
     normalize(b, 0.85f);
@@ -505,7 +521,8 @@ Buffer synth(std::string_view name, int sr) {
     for (int k = 0; k < 12; ++k) {  // rotor blades passing, twelve a second
       Buffer thump = seconds(0.07);
       for (std::size_t i = 0; i < thump.size(); ++i)
-        thump[i] = static_cast<float>((lp(rng.next()) * 2.0 + std::sin(kTwoPi * 70 * tOf(i))) * std::exp(-tOf(i) * 50));
+        thump[i] = static_cast<float>((lp(rng.next()) * 2.0 + std::sin(kTwoPi * 70 * tOf(i))) *
+                                      std::exp(-tOf(i) * 50));
       addWrapped(b, thump, static_cast<std::size_t>(k * n / 12));
     }
     for (std::size_t i = 0; i < n; ++i) b[i] += static_cast<float>(0.05 * std::sin(kTwoPi * 1200 * tOf(i)));
@@ -515,13 +532,17 @@ Buffer synth(std::string_view name, int sr) {
   // Every song is 8 bars at 120 beats a minute: 16 s, half of the 32 s the
   // scenes count for a pass of the music.
   if (name == "music_menu")
-    return renderSong({120, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr, 100);
+    return renderSong({120, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr,
+                      100);
   if (name == "music_gameplay")
-    return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2}, sr, 200);
+    return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2}, sr,
+                      200);
   if (name == "music_runner")
-    return renderSong({120, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr, 300);
+    return renderSong({120, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr,
+                      300);
   if (name == "music_dog")
-    return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4}, sr, 400);
+    return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4}, sr,
+                      400);
 
   if (name == "checkpoint" || name == "pass" || name == "friendly") {
     // Short rising chimes: two notes for a checkpoint and a pass, three for a friend.
@@ -530,7 +551,9 @@ Buffer synth(std::string_view name, int sr) {
     const int base = name == "checkpoint" ? 79 : name == "pass" ? 84 : 76;
     const int steps[] = {0, 5, 9};
     for (int k = 0; k < (three ? 3 : 2); ++k)
-      addWrapped(b, renderNote(Inst::Bell, midiFreq(base + steps[k]), 0.08, 0.5f, sr, 60 + static_cast<std::uint32_t>(k)),
+      addWrapped(b,
+                 renderNote(Inst::Bell, midiFreq(base + steps[k]), 0.08, 0.5f, sr,
+                            60 + static_cast<std::uint32_t>(k)),
                  static_cast<std::size_t>(k * 0.09 * sr));
     for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(tOf(i), tOf(b.size()), 0.0, 0.05);
     normalize(b, 0.7f);
@@ -559,7 +582,8 @@ Buffer synth(std::string_view name, int sr) {
       for (std::size_t i = 0; i < bang.size(); ++i) {
         const double t = tOf(i);
         const float boom = lp(rng.next()) * static_cast<float>(std::exp(-t * (fireworks ? 8 : 2.5)));
-        const float crackle = rng.unit() > 0.996f ? hp(rng.next()) * 6.0f * static_cast<float>(std::exp(-t * 2)) : 0.0f;
+        const float crackle =
+            rng.unit() > 0.996f ? hp(rng.next()) * 6.0f * static_cast<float>(std::exp(-t * 2)) : 0.0f;
         bang[i] = boom * 3.0f + (fireworks ? crackle : 0.0f);
       }
       for (std::size_t i = 0; i < bang.size() && static_cast<std::size_t>(start * sr) + i < b.size(); ++i)
@@ -581,7 +605,8 @@ Buffer synth(std::string_view name, int sr) {
       phase += f0 * (1.0 + 0.5 * std::exp(-t * 30)) / sr;
       const double body = std::sin(kTwoPi * phase) * std::exp(-t * 14);
       b[i] = static_cast<float>(body) + lp(rng.next()) * static_cast<float>(std::exp(-t * 25)) * 1.5f;
-      if (name == "door" && t > 0.42) b[i] += static_cast<float>(std::sin(kTwoPi * 2200 * t) * std::exp(-(t - 0.42) * 90) * 0.4);
+      if (name == "door" && t > 0.42)
+        b[i] += static_cast<float>(std::sin(kTwoPi * 2200 * t) * std::exp(-(t - 0.42) * 90) * 0.4);
       b[i] *= envelope(t, dur, 0.001, 0.03);
     }
     normalize(b, 0.8f);
@@ -617,18 +642,19 @@ Buffer synth(std::string_view name, int sr) {
 }
 
 const std::vector<std::string_view> kNames = {
-    "engine", "truck_engine", "horn", "car_horn", "truck_horn", "ship_horn", "click", "button",
-    "typing", "taktak", "beep", "coin", "purchase", "cash", "checkpoint", "pass", "friendly",
-    "level_up", "victory", "win", "game_over", "fail", "siren", "police_siren", "alarm", "bark",
-    "thunder", "rain", "water_jet", "wind", "wipers", "nitro", "jump", "whoosh", "splash",
-    "crash", "hit", "load", "door", "turn", "explosion", "fireworks", "crane_motor",
-    "feet_motor", "feet", "hydraulic", "helicopter", "music_menu", "music_gameplay",
-    "music_game", "music_runner", "music_dog"};
+    "engine",      "truck_engine", "horn",         "car_horn",  "truck_horn", "ship_horn",  "click",
+    "button",      "typing",       "taktak",       "beep",      "coin",       "purchase",   "cash",
+    "checkpoint",  "pass",         "friendly",     "level_up",  "victory",    "win",        "game_over",
+    "fail",        "siren",        "police_siren", "alarm",     "bark",       "thunder",    "rain",
+    "water_jet",   "wind",         "wipers",       "nitro",     "jump",       "whoosh",     "splash",
+    "crash",       "hit",          "load",         "door",      "turn",       "explosion",  "fireworks",
+    "crane_motor", "feet_motor",   "feet",         "hydraulic", "helicopter", "music_menu", "music_gameplay",
+    "music_game",  "music_runner", "music_dog"};
 
 const std::vector<std::string_view> kLoops = {
-    "engine", "truck_engine", "siren", "police_siren", "alarm", "rain", "water_jet", "wind",
-    "crane_motor", "feet_motor", "feet", "hydraulic", "helicopter", "music_menu",
-    "music_gameplay", "music_game", "music_runner", "music_dog"};
+    "engine",     "truck_engine", "siren",          "police_siren", "alarm",        "rain",
+    "water_jet",  "wind",         "crane_motor",    "feet_motor",   "feet",         "hydraulic",
+    "helicopter", "music_menu",   "music_gameplay", "music_game",   "music_runner", "music_dog"};
 
 }  // namespace
 
