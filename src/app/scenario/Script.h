@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scenario/Values.h"
+
 namespace at::scenario {
 
 // A word of a line: its text as written (escapes kept) and where it sits.
@@ -64,21 +66,7 @@ struct TargetExpr {
 std::optional<TargetExpr> parseTarget(std::string_view text, std::string& error);
 std::optional<std::vector<Step>> parseSteps(std::string_view text, std::string& error);
 
-enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains, NotContains };
 std::optional<CompareOp> parseCompareOp(std::string_view word);
-// Compares a printed value with the expected text: numbers as numbers,
-// vectors component by component, everything else as text. Nothing (and
-// `error` set) when the operator does not apply, e.g. `<` between texts.
-std::optional<bool> compareValues(const std::string& actual, CompareOp op, const std::string& expected,
-                                  std::string& error);
-
-// Numbers as scripts write them: decimal integers and floats.
-std::optional<long long> parseInteger(std::string_view text);
-std::optional<double> parseFloat(std::string_view text);
-// "(1, 2, 3)" -> {"1", "2", "3"}; "[a, b]" -> {"a", "b"}; "{x: 1}" -> {"x: 1"}.
-// Splits at top-level commas (brackets nest, backslash escapes). Nothing when
-// the brackets do not match.
-std::optional<std::vector<std::string>> splitBracketed(std::string_view text, char open, char close);
 
 enum class QueryKind {
   Get,
