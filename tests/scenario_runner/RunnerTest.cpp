@@ -325,10 +325,75 @@ error line 3: input: unknown driving input "gear" (throttle, brake, steer or han
 0 passed, 0 failed
 )~",
      1},
+    {"TimeAndNumbersBeyondTheLimitsAreRefused",
+     R"~(launch
+advance 1e300
+advance 3601
+frames 2147483647
+frames 216001
+until get TestCounter.count == 99 within 1e9
+set TestCounter.amount 1e39
+set /Clock.localPosition (1e308, 0, 0)
+place /Clock at 1e308 0 0
+prefs set-float music 1e300
+get TestCounter.amount
+)~",
+     R"~(error line 2: "1e300" seconds is more than one command may run (at most 3600)
+error line 3: "3601" seconds is more than one command may run (at most 3600)
+error line 4: "2147483647" frames is more than one command may run (at most 216000)
+error line 5: "216001" frames is more than one command may run (at most 216000)
+error line 6: "1e9" seconds is more than one command may run (at most 3600)
+error line 7: TestCounter.amount: "1e39" is not a number within the range of a float
+error line 8: /Clock.localPosition: "(1e308, 0, 0)" is not a vector3 ("1e308" is out of range for a float)
+error line 9: "1e308" is out of range for a float
+error line 10: "1e300" is out of range for a float
+0
+0 passed, 1 failed
+)~",
+     1},
+    {"AScriptRunsAtMostFourHoursOfFrames",
+     R"~(frames 216000
+frames 216000
+frames 216000
+frames 215999
+frames 2
+until scene == nothing within 1
+frames 1
+)~",
+     R"~(error line 5: the script would run more than 864000 frames in all (4 hours of game time)
+error line 6: the script would run more than 864000 frames in all (4 hours of game time)
+error line 7: the script would run more than 864000 frames in all (4 hours of game time)
+0 passed, 1 failed
+)~",
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RunnerOutput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Scripts that cannot be read to their end stop with an error line and a
+// failing exit code, never a silent "0 passed, 0 failed".
+TEST(RunnerInput, UnreadableScriptsFail) {
+  std::string endless(kMaxLineLength + 1, '\0');
+  struct C {
+    const char* name;
+    std::string script;
+    const char* output;
+  } cases[] = {
+      {"empty", "", "error line 0: the script is empty\n0 passed, 0 failed\n"},
+      {"endless line", "launch\n" + endless + "never read\n",
+       "error line 2: the line is longer than 16384 characters; the script stops here\n0 passed, 0 failed\n"},
+      {"longest line still read",
+       "launch\nget TestCounter.count" + std::string(kMaxLineLength - 21, ' ') + "\n",
+       "0\n0 passed, 0 failed\n"},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptRun r = runScript(c.script);
+    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(r.exitCode, std::string(c.name) == "longest line still read" ? 0 : 1);
+  }
+}
 
 TEST(RunnerValues, PrintedFormsReadBack) {
   // Floats print in the shortest form that reads back the same.

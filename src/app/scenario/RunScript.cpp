@@ -23,6 +23,9 @@ int runScript(const AppOptions& options, const std::filesystem::path& executable
   std::ifstream file;
   std::istream* in = &std::cin;
   if (*o.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*o.script, ec))
+      return scriptError("the script \"" + *o.script + "\" is a folder");
     file.open(*o.script);
     if (!file) return scriptError("cannot read the script \"" + *o.script + "\"");
     in = &file;

@@ -154,7 +154,35 @@ void Runner::emit(const std::string& line) { out_ << line << '\n' << std::flush;
 void Runner::runAll(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) runLine(++number, line);
+  auto stop = [&](const std::string& why) {
+    ++errors_;
+    emit("error line " + std::to_string(number) + ": " + why + "; the script stops here");
+  };
+  while (true) {
+    // Read at most one character past the limit, so that an endless line
+    // (a device, a binary file) costs neither memory nor time.
+    line.clear();
+    bool ended = false;
+    for (int ch; (ch = in.get()) != std::char_traits<char>::eof();) {
+      if (ch == '\n') {
+        ended = true;
+        break;
+      }
+      line.push_back(static_cast<char>(ch));
+      if (line.size() > kMaxLineLength) break;
+    }
+    if (!ended && line.empty()) break;
+    ++number;
+    if (line.size() > kMaxLineLength)
+      return stop("the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+    runLine(number, line);
+    if (!ended) break;
+  }
+  if (in.bad()) return stop("cannot read the script");
+  if (number == 0) {
+    ++errors_;
+    emit("error line 0: the script is empty");
+  }
 }
 
 int Runner::finish() {
@@ -193,7 +221,14 @@ void Runner::runLine(int number, std::string_view raw) {
   }
 }
 
-void Runner::runFrames(long n) { app_.runFrames(n); }
+void Runner::runFrames(long n) {
+  if (n > kMaxFramesPerScript - framesRun_)
+    throw ScriptError("the script would run more than " + std::to_string(kMaxFramesPerScript) +
+                      " frames in all (" + std::to_string(kMaxFramesPerScript / 216'000) +
+                      " hours of game time)");
+  framesRun_ += n;
+  app_.runFrames(n);
+}
 
 void Runner::execute(const Command& c, int number, const std::string& shown) {
   SettingsStore& prefs = engine().prefs();
@@ -299,7 +334,12 @@ void Runner::check(const Command& c, int number, const std::string& shown) {
     // like a false check until the time is up.
     long budget = framesFor(c.seconds);
     for (long i = 0; i < budget && !ok; ++i) {
-      runFrames(1);
+      try {
+        runFrames(1);
+      } catch (const ScriptError& e) {
+        problem = e.what();
+        break;
+      }
       ok = attempt();
     }
   }

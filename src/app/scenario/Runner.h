@@ -108,6 +108,7 @@ class Runner {
     Vec2 position{0.0f};
   };
   std::vector<HeldPointer> held_;  // buttons pressed by `press` and not yet released
+  long framesRun_ = 0;             // against kMaxFramesPerScript
   int passed_ = 0;
   int failed_ = 0;
   int errors_ = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace at::scenario {
 
@@ -397,6 +398,7 @@ class LineParser {
       } else {
         auto f = parseFloat(v);
         if (!f || !std::isfinite(*f)) return fail(quoted(v) + " is not a number");
+        if (!fitsFloat(*f)) return fail(quoted(v) + " is out of range for a float");
         c.kind = CommandKind::PrefsSetFloat;
       }
       c.argument = v;
@@ -499,6 +501,7 @@ class LineParser {
       auto s = parseFloat(words_[end - 1].text);
       if (!s || !std::isfinite(*s) || *s < 0)
         return fail(quoted(words_[end - 1].text) + " is not a number of seconds");
+      if (*s > kMaxSecondsPerCommand) return fail(tooLong(words_[end - 1].text));
       c.seconds = *s;
       end -= 2;
     }
@@ -528,12 +531,18 @@ class LineParser {
     return c;
   }
 
+  static std::string tooLong(const std::string& seconds) {
+    return quoted(seconds) + " seconds is more than one command may run (at most " +
+           std::to_string(static_cast<int>(kMaxSecondsPerCommand)) + ")";
+  }
+
   std::optional<Command> advance(Command& c) {
     c.kind = CommandKind::Advance;
     if (words_.size() != 2) return fail("\"advance\" needs a number of seconds");
     auto s = parseFloat(words_[1].text);
     if (!s || !std::isfinite(*s) || *s < 0)
       return fail(quoted(words_[1].text) + " is not a number of seconds");
+    if (*s > kMaxSecondsPerCommand) return fail(tooLong(words_[1].text));
     c.seconds = *s;
     return c;
   }
@@ -542,7 +551,10 @@ class LineParser {
     c.kind = CommandKind::Frames;
     if (words_.size() != 2) return fail("\"frames\" needs a number of frames");
     auto n = parseInteger(words_[1].text);
-    if (!n || *n < 0 || *n > INT32_MAX) return fail(quoted(words_[1].text) + " is not a number of frames");
+    if (!n || *n < 0) return fail(quoted(words_[1].text) + " is not a number of frames");
+    if (*n > kMaxFramesPerCommand)
+      return fail(quoted(words_[1].text) + " frames is more than one command may run (at most " +
+                  std::to_string(kMaxFramesPerCommand) + ")");
     c.frames = static_cast<long>(*n);
     return c;
   }
@@ -593,6 +605,7 @@ class LineParser {
       for (size_t i = 0; i < words_.size() - 3; ++i) {
         auto f = parseFloat(words_[3 + i].text);
         if (!f || !std::isfinite(*f)) return fail(quoted(words_[3 + i].text) + " is not a number");
+        if (!fitsFloat(*f)) return fail(quoted(words_[3 + i].text) + " is out of range for a float");
         if (i < 3)
           c.position[i] = *f;
         else

@@ -36,6 +36,7 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
     for (auto& it : *items) {
       auto f = parseFloat(it);
       if (!f) bad("a " + type.describe() + " (" + inQuotes(it) + " is not a number)");
+      if (!fitsFloat(*f)) bad("a " + type.describe() + " (" + inQuotes(it) + " is out of range for a float)");
       out.push_back(static_cast<float>(*f));
     }
     return out;
@@ -53,6 +54,7 @@ Value Runner::parseValue(const std::string& rawText, const FieldType& type, cons
     case FieldKind::Float: {
       auto f = parseFloat(text);
       if (!f) return bad("a number");
+      if (!fitsFloat(*f)) return bad("a number within the range of a float");
       return Value(*f);
     }
     case FieldKind::String:

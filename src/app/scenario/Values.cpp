@@ -1,6 +1,8 @@
 #include "app/scenario/Values.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace at::scenario {
 
@@ -28,6 +30,8 @@ std::optional<long long> parseInteger(std::string_view text) {
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
   return v;
 }
+
+bool fitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 std::optional<double> parseFloat(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

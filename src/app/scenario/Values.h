@@ -23,6 +23,9 @@ std::optional<bool> compareValues(const std::string& actual, CompareOp op, const
 // Numbers as scripts write them: decimal integers and floats.
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<double> parseFloat(std::string_view text);
+// A value the game can hold in a float: finite and within its range (a larger
+// one would turn into infinity inside physics and the transforms).
+bool fitsFloat(double v);
 // "(1, 2, 3)" -> {"1", "2", "3"}; "[a, b]" -> {"a", "b"}; "{x: 1}" -> {"x: 1"}.
 // Splits at top-level commas (brackets nest, backslash escapes). Nothing when
 // the brackets do not match.
