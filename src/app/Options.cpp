@@ -28,7 +28,8 @@ std::string usage() {
          "  --fullscreen          start in fullscreen\n"
          "  --offline             report the internet as unreachable\n"
          "  --screenshot FILE     write a PNG after --seconds and exit\n"
-         "  --report-fps S        print frame-time statistics over S seconds and exit\n";
+         "  --report-fps S        print frame-time statistics over S seconds and exit\n"
+         "  --warmup S            with --report-fps: run S seconds before measuring\n";
 }
 
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
@@ -79,6 +80,12 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       double s = 0;
       if (!number("--report-fps", s)) return std::nullopt;
       o.reportFps = s;
+    } else if (a == "--warmup") {
+      if (!number("--warmup", o.warmup)) return std::nullopt;
+      if (!(o.warmup >= 0 && o.warmup <= 3600)) {
+        error = "--warmup: seconds must be between 0 and 3600";
+        return std::nullopt;
+      }
     } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--screenshot") {
       auto v = value(a.c_str());
       if (!v) return std::nullopt;

@@ -23,6 +23,7 @@ struct AppOptions {
   bool offline = false;
   std::optional<std::string> screenshot;
   std::optional<double> reportFps;
+  double warmup = 0;               // with reportFps: seconds run before the measured ones
   std::vector<std::string> extra;  // options for other parts of the program
 };
 

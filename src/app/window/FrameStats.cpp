@@ -4,9 +4,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <numeric>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace at {
+
+double secondsSinceProcessStart() {
+  // Field 22 of /proc/self/stat; the command name (field 2) may hold spaces,
+  // so the count starts after its closing parenthesis.
+  std::ifstream in("/proc/self/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = all.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  unsigned long long startTicks = 0;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) startTicks = std::stoull(field);
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double started = static_cast<double>(startTicks) / (ticks > 0 ? ticks : 100.0);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
+}
+
+double peakMemoryMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
 
 double FrameStats::total() const { return std::accumulate(samples_.begin(), samples_.end(), 0.0); }
 

@@ -5,6 +5,12 @@
 
 namespace at {
 
+// Seconds since this process was started (the kernel's start time, to its
+// 10 ms tick), so that launch time counts loading the program as well.
+double secondsSinceProcessStart();
+// The most memory the process has held at once (resident), in MiB.
+double peakMemoryMiB();
+
 class FrameStats {
  public:
   void add(double seconds) { samples_.push_back(seconds); }

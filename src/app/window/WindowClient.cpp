@@ -142,7 +142,9 @@ bool WindowClient::writeScreenshot(const std::filesystem::path& file) {
 int WindowClient::run() {
   if (!app_->launch()) return 1;
   Engine& engine = app_->engine();
-  const double runFor = options_.reportFps    ? *options_.reportFps
+  // A report's warm-up (the level's opening, the first uploads) is run but not measured.
+  const double warmup = options_.reportFps ? options_.warmup : 0.0;
+  const double runFor = options_.reportFps    ? warmup + *options_.reportFps
                         : options_.seconds    ? *options_.seconds
                         : options_.screenshot ? 3.0
                                               : -1.0;
@@ -166,7 +168,8 @@ int WindowClient::run() {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (engine.time().frameCount > 0) stats_.add(dt);
+    if (engine.time().frameCount > 0 && std::chrono::duration<double>(now - started).count() >= warmup)
+      stats_.add(dt);
 
     input_->beginFrame(window_->drawableSize());
     rendered_ = false;
@@ -174,6 +177,7 @@ int WindowClient::run() {
     if (!rendered_) renderFrame();  // a frame without the render step still shows
     sound_->sync();
     window_->swap();
+    if (launchSeconds_ < 0) launchSeconds_ = secondsSinceProcessStart();
     Device& device = Device::of(engine);
     window_->setKeepAwake(device.keepScreenAwake());
     if (device.quitRequested()) running_ = false;
@@ -199,7 +203,10 @@ int WindowClient::run() {
     }
   }
 
-  if (options_.reportFps) std::printf("%s\n", stats_.report().c_str());
+  if (options_.reportFps) {
+    std::printf("%s\n", stats_.report().c_str());
+    std::printf("launch to the first frame %.3f s, peak memory %.0f MiB\n", launchSeconds_, peakMemoryMiB());
+  }
   return exitCode;
 }
 

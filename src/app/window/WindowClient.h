@@ -75,7 +75,8 @@ class WindowClient {
   bool paused_ = false;     // the window lost focus
   bool automated_ = false;  // --screenshot, --seconds or --report-fps: ignore focus
   bool screenshotRequested_ = false;
-  bool rendered_ = false;  // a frame was drawn since the last capture request
+  bool rendered_ = false;      // a frame was drawn since the last capture request
+  double launchSeconds_ = -1;  // from the process start to the first frame on screen
 };
 
 }  // namespace at
