@@ -96,6 +96,9 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .field("HitsText", &G::HitsText)
       .field("HitsAnim", &G::HitsAnim)
       .field("rateUsLink", &G::rateUsLink)
+      .field("progressKey", &G::progressKey)
+      .field("levelNumber", &G::levelNumber)
+      .field("nextLevelScene", &G::nextLevelScene)
       .op("LevelClear", &G::LevelClear)
       .op("ClearLevel", &G::ClearLevel)
       .op("gameOver", &G::gameOver)
@@ -223,7 +226,7 @@ void GameControllerNEW::start() {
   // slider's change handler is wired to the pause panel.
   setMusicVolume(music);
   ChangePercentValue();
-  setText(currentLevelText, "Level :" + std::to_string(prefs().getInt(keys::CurrentLevel)));
+  setText(currentLevelText, "Level :" + std::to_string(playedLevel()));
   if (InternetStatus()) invoke("showbannerhere", 1);
 }
 
@@ -505,8 +508,11 @@ void GameControllerNEW::ClearLevel() {
   p.setInt(keys::coins, p.getInt(keys::coins) + 500);
   setText(levelClearScore, std::to_string(p.getInt(keys::coins)));
   // Replaying an older level pays, but unlocks nothing.
-  if (p.getInt(keys::CurrentLevel) >= p.getInt(keys::levelsCleared))
-    p.setInt(keys::levelsCleared, p.getInt(keys::levelsCleared) + 1);
+  if (progressKey.empty()) {
+    log::error("{}: progressKey is empty; the level's grid does not open further", Component::describe());
+  } else if (playedLevel() >= p.getInt(progressKey)) {
+    p.setInt(progressKey, p.getInt(progressKey) + 1);
+  }
   if (p.getInt(keys::levelsCleared) > 3) {
     if (auto* ads = AdsCallerManager::Instance())
       ads->RequestInterstitial();
@@ -522,7 +528,6 @@ void GameControllerNEW::turnoffmusic() {
 
 void GameControllerNEW::LevelClearOptions(int option2) {
   playClickSound();
-  auto& p = prefs();
   switch (option2) {
     case 2:
       show(loadingScreen, true);
@@ -539,15 +544,29 @@ void GameControllerNEW::LevelClearOptions(int option2) {
       show(loadingScreen, true);
       ShowInterestialAd();
       startSequence(LoadingPanelMessagefunc(nextLevelMessage), "LoadingPanelMessagefunc");
-      if (p.getInt(keys::CurrentLevel) > 13) {
-        engine().loadScene(2);  // the last career level leads home
-      } else {
-        p.setInt(keys::CurrentLevel, p.getInt(keys::CurrentLevel) + 1);
-        engine().loadScene(1);
-      }
+      loadNextLevel();
       break;
     default:
       break;
+  }
+}
+
+int GameControllerNEW::playedLevel() const {
+  return levelNumber > 0 ? levelNumber : prefs().getInt(keys::CurrentLevel);
+}
+
+void GameControllerNEW::loadNextLevel() {
+  auto& p = prefs();
+  if (!nextLevelScene.empty()) {
+    // A level of another grid names its successor (or the menu after its last).
+    engine().loadScene(nextLevelScene);
+    return;
+  }
+  if (p.getInt(keys::CurrentLevel) > 13) {
+    engine().loadScene(2);  // the last career level leads home
+  } else {
+    p.setInt(keys::CurrentLevel, p.getInt(keys::CurrentLevel) + 1);
+    engine().loadScene(1);
   }
 }
 

@@ -74,6 +74,13 @@ class GameControllerNEW : public Component {
   int Hits = 0;
   // Where the rate button leads (an http or https link).
   std::string rateUsLink;
+  // The level's place in its grid, for the levels of every mode: the
+  // progress counter of the grid (raised when the newest open level is
+  // cleared), the level's number in it (0: the career level "CurrentLevel"),
+  // and the scene that NEXT loads (empty: the next career level in scene 1).
+  std::string progressKey = "levelsCleared";
+  int levelNumber = 0;
+  std::string nextLevelScene;
 
   // ---- scene references ----
   Ref<FeedbackPlayer> impulse;
@@ -165,6 +172,10 @@ class GameControllerNEW : public Component {
 
  private:
   int sceneNumber() const;
+  // The number of the level being played in its grid.
+  int playedLevel() const;
+  // Loads the next level from the level-clear panel.
+  void loadNextLevel();
   void setCraneCanvas(const char* type, const char* field, bool shown);
   void setMasterVolume(float v);
   void setTimeScale(float s);

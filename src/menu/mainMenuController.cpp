@@ -173,6 +173,8 @@ void mainMenuController::awake() {
   // every screen and level.
   p.setInt("firstTime", 1);
   p.setInt("levelsCleared", 1);
+  // The parking grid's first level is open from the start, as the career's is.
+  p.setInt("levelsClearedParking", 1);
   p.setInt("Controls", 2);
   menu::applyControlScheme(2);
   p.setFloat("music", 1.0f);

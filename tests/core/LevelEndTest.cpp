@@ -114,6 +114,35 @@ TEST_F(LevelEnd, ReplayingAnOlderLevelPaysWithoutUnlocking) {
   }
 }
 
+TEST_F(LevelEnd, LevelOfAnotherGridRaisesItsOwnCounterWhenItIsTheNewest) {
+  // A level scene of the second grid names its counter and its number; the
+  // career counter and "CurrentLevel" are not its business.
+  struct Case {
+    int level;
+    int cleared;
+    int clearedAfter;
+  };
+  build([](G& g) {
+    g.progressKey = keys::levelsClearedParking;
+    g.levelNumber = 3;
+  });
+  frames(1);
+  EXPECT_EQ(text(gc->currentLevelText), "Level :3");
+  for (Case c : {Case{3, 3, 4}, Case{3, 1, 2}, Case{3, 5, 5}, Case{3, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "parking level 3 with the counter at " << c.cleared);
+    gc->levelNumber = c.level;
+    prefs().setInt(keys::CurrentLevel, 7);
+    prefs().setInt(keys::levelsCleared, 7);
+    prefs().setInt(keys::levelsClearedParking, c.cleared);
+    prefs().setInt(keys::coins, 100);
+    gc->ClearLevel();
+    EXPECT_EQ(prefs().getInt(keys::coins), 600);
+    EXPECT_EQ(prefs().getInt(keys::levelsClearedParking), c.clearedAfter);
+    EXPECT_EQ(prefs().getInt(keys::levelsCleared), 7);
+    EXPECT_EQ(prefs().getInt(keys::CurrentLevel), 7);
+  }
+}
+
 TEST_F(LevelEnd, MusicComesBackOnlyWhenGameTimeRunsAgain) {
   playing();
   gc->ClearLevel();
@@ -150,6 +179,21 @@ TEST_F(LevelEnd, NextLevelUpToFourteenThenHome) {
     fresh.frame(kFrame);
     EXPECT_EQ(fresh.activeSceneIndex(), c.scene);
   }
+}
+
+TEST_F(LevelEnd, NextLevelOfAnotherGridLoadsTheSceneItNames) {
+  at::Engine fresh;
+  fresh.setSceneSource(std::make_shared<EmptyScenes>());
+  fresh.loadSceneNow(1);
+  auto& g = fresh.createObject("GameController").addComponent<G>();
+  g.nextLevelScene = "Desert";
+  fresh.frame(kFrame);
+  fresh.prefs().setInt(keys::CurrentLevel, 4);
+  g.ClearLevel();
+  g.LevelClearOptions(0);
+  fresh.frame(kFrame);
+  EXPECT_EQ(fresh.activeSceneName(), "Desert");
+  EXPECT_EQ(fresh.prefs().getInt(keys::CurrentLevel), 4);
 }
 
 TEST_F(LevelEnd, LevelClearPanelRestartAndHome) {

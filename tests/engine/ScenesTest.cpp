@@ -191,6 +191,62 @@ TEST_F(Scenes, ErrorsNameFileObjectAndField) {
   }
 }
 
+TEST_F(Scenes, PartsJoinTheSceneWithItsPathsAndTakeItsOverrides) {
+  // The part's objects refer to the scene's and the scene's to theirs; a
+  // part may include another; "set" wins over the part's own values.
+  content.write("parts/hud.json", R"({"objects": [
+    {"name": "Hud", "components": [{"type": "Counter", "count": 1, "other": "/Hud/Panel", "peer": "/Level"}],
+     "children": [{"name": "Panel"}]},
+    {"include": "inner"}]})");
+  content.write("parts/inner.json",
+                R"({"objects": [{"name": "Inner", "components": [{"type": "Counter", "count": 2}]}]})");
+  const char* scene = R"({"objects": [
+    {"include": "hud", "set": {"/Hud:Counter.count": 7, "/Hud/Panel:GameObject.active": false,
+                               "/Inner:Counter.peer": "/Level"}},
+    {"name": "Level", "components": [{"type": "Counter", "other": "/Hud/Panel"}]}]})";
+  std::string error;
+  auto built = library->buildFromText(scene, "level.json", error);
+  ASSERT_TRUE(built.has_value()) << error;
+  ASSERT_EQ(built->roots.size(), 3u);
+  EXPECT_EQ(built->roots[0]->name(), "Hud");
+  EXPECT_EQ(built->roots[1]->name(), "Inner");
+  EXPECT_EQ(built->roots[2]->name(), "Level");
+  auto* hud = built->roots[0]->getComponent<Counter>();
+  auto* level = built->roots[2]->getComponent<Counter>();
+  EXPECT_EQ(hud->count, 7);
+  EXPECT_EQ(hud->peer.get(), level);
+  EXPECT_EQ(level->other.get(), &built->roots[0]->transform().child(0)->gameObject());
+  EXPECT_FALSE(built->roots[0]->transform().child(0)->gameObject().activeSelf());
+  EXPECT_EQ(built->roots[1]->getComponent<Counter>()->count, 2);
+  EXPECT_EQ(built->roots[1]->getComponent<Counter>()->peer.get(), level);
+
+  // Errors name the file the bad value is in.
+  content.write("parts/bad.json",
+                R"({"objects": [{"name": "B", "components": [{"type": "Counter", "other": "/Nowhere"}]}]})");
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"include": "bad"}]})", "bad.json: /B: Counter.other: no object at \"/Nowhere\""},
+      {R"({"objects": [{"include": "missing"}]})", "no scene part named \"missing\""},
+      {R"({"objects": [{"include": "inner", "set": {"/Inner:Counter.nope": 1}}]})", "no such field"},
+      {R"({"objects": [{"include": "inner", "set": {"/Gone:Counter.count": 1}}]})", "no object at \"/Gone\""},
+      {R"({"objects": [{"include": "inner", "set": {"/Inner:Counter.count": "x"}}]})",
+       "t.json: /Inner: :Counter.count: expected an integer"},
+      {R"({"objects": [{"include": "inner", "with": 1}]})", "unknown key of a part include"},
+      {R"({"objects": [{"include": "../x"}]})", "bad scene part name"},
+  };
+  for (const auto& c : cases) {
+    auto bad = library->buildFromText(c.text, "t.json", error);
+    EXPECT_FALSE(bad.has_value()) << c.text;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "error was: " << error;
+  }
+  content.write("parts/loop.json", R"({"objects": [{"include": "loop"}]})");
+  EXPECT_FALSE(library->buildFromText(R"({"objects": [{"include": "loop"}]})", "t.json", error).has_value());
+  EXPECT_NE(error.find("nest too deep"), std::string::npos) << error;
+}
+
 TEST_F(Scenes, EventsAreCheckedAndRunInOrder) {
   struct Case {
     const char* event;

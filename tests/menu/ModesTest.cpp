@@ -42,6 +42,7 @@ TEST(Modes, ModeButtonSwitchesPanelsOneFrameLaterAndWritesTheMode) {
   Quiet q;
   MenuEngine me;
   auto& engine = me.engine;
+  engine.prefs().setInt("firstTime", 1);  // a later run: the counter is not reset to its first-run default
   engine.prefs().setInt("levelsClearedParking", 10);
   Menu m(engine);
   m.run();
@@ -78,6 +79,7 @@ TEST(Modes, FourthModeStaysShutUntilTenParkingLevels) {
   Quiet q;
   for (auto [parking, opens] : {std::pair{9, false}, std::pair{10, true}, std::pair{0, false}}) {
     MenuEngine me;
+    me.engine.prefs().setInt("firstTime", 1);
     me.engine.prefs().setInt("levelsClearedParking", parking);
     Menu m(me.engine);
     m.run();
@@ -204,6 +206,7 @@ TEST(Modes, CareerGridScrollsAfterTheGarageWithTheBackInEase) {
 TEST(Modes, ThirdModeScrollsTheParkingGridOverFiftyLevels) {
   Quiet q;
   MenuEngine me;
+  me.engine.prefs().setInt("firstTime", 1);
   me.engine.prefs().setInt("levelsClearedParking", 10);
   Menu m(me.engine);
   m.run();

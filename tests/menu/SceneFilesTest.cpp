@@ -110,13 +110,9 @@ TEST_F(SceneFiles, ASecondGridButtonStartsTheSceneItNames) {
   ASSERT_TRUE(menu.SecondLevelsPanel->activeSelf());
   EXPECT_EQ(engine.prefs().getInt("Mode"), 2);
   engine.frame(kFrame);
-  // The parking grid's newest button has its animation manager switched on.
-  auto* level = menu.SecondLevelsPanel->transform().find("Level1");
-  EXPECT_TRUE(level->gameObject().getComponent<at::TweenAnimationGroup>()->enabled());
-  // Parking level 1 is locked at counter 0; open it and show the grid again.
-  engine.prefs().setInt("levelsClearedParking", 1);
-  menu.SecondLevelsPanel->setActive(false);
-  menu.SecondLevelsPanel->setActive(true);
+  // A fresh install opens parking level 1 (counter 1).
+  EXPECT_EQ(engine.prefs().getInt("levelsClearedParking"), 1);
+  EXPECT_FALSE(menu.SecondLevelsPanel->transform().find("Level1/Lock")->gameObject().activeSelf());
   press(*menu.SecondLevelsPanel, "Level1");
   EXPECT_TRUE(menu.loadingPanel->activeSelf());
   frames(engine, 6);

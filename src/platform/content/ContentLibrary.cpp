@@ -112,16 +112,26 @@ std::optional<BuiltObjects> ContentLibrary::buildFromText(const std::string& tex
 
 std::shared_ptr<const TemplateAsset> ContentLibrary::loadTemplate(const std::string& name,
                                                                   std::string& error) {
+  return loadAsset(templates_, "templates", "template", name, error);
+}
+
+std::shared_ptr<const TemplateAsset> ContentLibrary::findPart(const std::string& name, std::string& error) {
+  return loadAsset(parts_, "parts", "scene part", name, error);
+}
+
+std::shared_ptr<const TemplateAsset> ContentLibrary::loadAsset(
+    std::map<std::string, std::shared_ptr<const TemplateAsset>>& cache, const char* folder, const char* kind,
+    const std::string& name, std::string& error) {
   std::lock_guard lock(mutex_);
-  auto it = templates_.find(name);
-  if (it != templates_.end()) return it->second;
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
   if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') {
-    error = "bad template name \"" + name + "\"";
+    error = std::string("bad ") + kind + " name \"" + name + "\"";
     return nullptr;
   }
-  fs::path file = dir_ / "templates" / (name + ".json");
+  fs::path file = dir_ / folder / (name + ".json");
   if (!fs::exists(file)) {
-    error = "no template named \"" + name + "\" (" + file.string() + ")";
+    error = std::string("no ") + kind + " named \"" + name + "\" (" + file.string() + ")";
     return nullptr;
   }
   auto asset = std::make_shared<TemplateAsset>();
@@ -133,7 +143,7 @@ std::shared_ptr<const TemplateAsset> ContentLibrary::loadTemplate(const std::str
     error = e.what();
     return nullptr;
   }
-  templates_[name] = asset;
+  cache[name] = asset;
   return asset;
 }
 

@@ -4,6 +4,8 @@
 //
 // Scene file:   { "objects": [ OBJECT, ... ] }
 // Template file: OBJECT (one root)
+// Scene part:   { "objects": [ OBJECT, ... ] } in parts/, included by scenes
+//               that share those objects (see SceneBuilder::buildScene)
 // OBJECT: { "name": "Truck", "tag": "Player", "layer": "Vehicle", "active": true,
 //           "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],
 //           "components": [ { "type": "TypeName", "enabled": true, "field": value, ... } ],
@@ -58,6 +60,8 @@ class ContentLibrary : public SceneSource, public std::enable_shared_from_this<C
   std::optional<BuiltObjects> buildTemplate(const TemplateAsset& t, std::string& error) override;
   std::optional<BuiltObjects> cloneObject(const GameObject& original, std::string& error) override;
   TemplateRef findTemplate(const std::string& name) override;
+  // The scene part parts/<name>.json, or null with the reason in `error`.
+  std::shared_ptr<const TemplateAsset> findPart(const std::string& name, std::string& error);
 
   // Builds an object tree from JSON text (tests and tools). `fileLabel` names
   // it in errors.
@@ -75,11 +79,15 @@ class ContentLibrary : public SceneSource, public std::enable_shared_from_this<C
 
  private:
   std::shared_ptr<const TemplateAsset> loadTemplate(const std::string& name, std::string& error);
+  std::shared_ptr<const TemplateAsset> loadAsset(
+      std::map<std::string, std::shared_ptr<const TemplateAsset>>& cache, const char* folder,
+      const char* kind, const std::string& name, std::string& error);
 
   std::filesystem::path dir_;
   std::vector<SceneEntry> scenes_;
   std::vector<std::string> layers_;
   std::map<std::string, std::shared_ptr<const TemplateAsset>> templates_;
+  std::map<std::string, std::shared_ptr<const TemplateAsset>> parts_;
   std::mutex mutex_;
 };
 

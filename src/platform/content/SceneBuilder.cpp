@@ -1,6 +1,7 @@
 #include "platform/content/SceneBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Component.h"
@@ -69,7 +70,12 @@ SceneBuilder::SceneBuilder(ContentLibrary& library, std::string fileLabel, bool 
     : library_(library), file_(std::move(fileLabel)), isTemplate_(isTemplate), depth_(depth) {}
 
 void SceneBuilder::fail(const GameObject* obj, const std::string& what, const std::string& message) const {
-  std::string where = file_;
+  failIn(file_, obj, what, message);
+}
+
+void SceneBuilder::failIn(const std::string& file, const GameObject* obj, const std::string& what,
+                          const std::string& message) const {
+  std::string where = file;
   if (obj) where += ": " + (obj->path().empty() ? std::string("/") : obj->path());
   if (!what.empty()) where += ": " + what;
   throw ContentError(where + ": " + message);
@@ -78,13 +84,73 @@ void SceneBuilder::fail(const GameObject* obj, const std::string& what, const st
 BuiltObjects SceneBuilder::buildScene(const json& file) {
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array())
     fail(nullptr, "", "a scene file must be an object with an \"objects\" array");
+  buildSceneObjects(file["objects"], "objects", 0);
+  for (const auto& d : deferred_) applyDeferred(d);
+  return std::move(out_);
+}
+
+void SceneBuilder::buildSceneObjects(const json& objects, const std::string& what, int includeDepth) {
+  if (!objects.is_array()) fail(nullptr, what, "expected an array of objects");
   Scope scope;
-  for (const auto& o : file["objects"]) {
+  for (const auto& o : objects) {
+    if (o.is_object() && o.contains("include")) {
+      includePart(o, includeDepth);
+      continue;
+    }
     GameObject* root = buildObject(o, nullptr, scope);
     out_.roots.push_back(root);
   }
-  for (const auto& d : deferred_) applyDeferred(d);
-  return std::move(out_);
+}
+
+void SceneBuilder::includePart(const json& j, int includeDepth) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "include" && it.key() != "set") fail(nullptr, it.key(), "unknown key of a part include");
+  if (!j["include"].is_string()) fail(nullptr, "include", "expected the name of a scene part");
+  const std::string name = j["include"].get<std::string>();
+  if (includeDepth >= kMaxTemplateDepth)
+    fail(nullptr, "include", "parts nest too deep (is \"" + name + "\" including itself?)");
+  std::string error;
+  auto part = library_.findPart(name, error);
+  if (!part) fail(nullptr, "include", error);
+  const json& root = part->root;
+  if (!root.is_object() || !root.contains("objects"))
+    failIn(part->file.string(), nullptr, "", "a scene part must be an object with an \"objects\" array");
+  {
+    // Objects of the part are named with the part's file in errors.
+    std::string outer = std::exchange(file_, part->file.string());
+    try {
+      buildSceneObjects(root["objects"], "objects", includeDepth + 1);
+    } catch (...) {
+      file_ = outer;
+      throw;
+    }
+    file_ = outer;
+  }
+  if (j.contains("set")) addSceneOverrides(j["set"], name);
+}
+
+// "/Root/Child:Type.field": value, for objects a part brought into the scene.
+void SceneBuilder::addSceneOverrides(const json& set, const std::string& partName) {
+  const std::string what = "include \"" + partName + "\": set";
+  if (!set.is_object()) fail(nullptr, what, "expected an object of \"/Path:Type.field\": value");
+  Scope scope;
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const std::string& key = it.key();
+    auto colon = key.rfind(':');
+    auto dot = colon == std::string::npos ? std::string::npos : key.find('.', colon);
+    if (colon == std::string::npos || dot == std::string::npos)
+      fail(nullptr, what, "key \"" + key + "\" is not \"/Path:Type.field\"");
+    GameObject* target = nullptr;
+    try {
+      target = resolveObject(key.substr(0, colon), scope, what);
+    } catch (const ContentError& e) {
+      fail(nullptr, what, e.what());
+    }
+    // The same forms as a template instance's "set", rooted at the target.
+    json one;
+    one[":" + key.substr(colon + 1)] = it.value();
+    addOverrides(*target, one, scope);
+  }
 }
 
 BuiltObjects SceneBuilder::buildTemplate(const json& rootJson) {
@@ -233,6 +299,7 @@ void SceneBuilder::addComponents(GameObject& obj, const json& list, const Scope&
       d.fieldName = typeName + "." + key;
       d.value = *it;
       d.scope = scope;
+      d.file = file_;
       deferred_.push_back(std::move(d));
     }
   }
@@ -263,6 +330,7 @@ void SceneBuilder::addOverrides(GameObject& instance, const json& set, const Sco
     d.value = it.value();
     d.scope = scope;
     d.scope.instance = &instance;
+    d.file = file_;
     if (typeName == "GameObject") {
       json patch;
       patch[fieldName] = it.value();
@@ -298,9 +366,9 @@ void SceneBuilder::applyDeferred(const Deferred& d) {
     v = toValue(d.value, d.field->type, d.scope, d.fieldName);
     d.field->set(Target{d.component, nullptr}, v);
   } catch (const ContentError& e) {
-    fail(d.object, d.fieldName, e.what());
+    failIn(d.file, d.object, d.fieldName, e.what());
   } catch (const ConversionError& e) {
-    fail(d.object, d.fieldName, e.what());
+    failIn(d.file, d.object, d.fieldName, e.what());
   }
 }
 

@@ -25,7 +25,13 @@ class SceneBuilder {
  public:
   SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth = 0);
 
-  // A scene file: { "objects": [...] }.
+  // A scene file: { "objects": [...] }. An entry of "objects" may include a
+  // scene part instead of naming an object:
+  //   { "include": "gameplay", "set": { "/Root/Child:Type.field": value } }
+  // The part's objects (content/parts/<name>.json, itself { "objects": [...] })
+  // join the scene's roots at that place, with the scene's paths: they may
+  // refer to objects of the scene and the scene to them. "set" changes
+  // fields of the included objects, after the part's own values.
   BuiltObjects buildScene(const nlohmann::json& file);
   // A template file: one object.
   BuiltObjects buildTemplate(const nlohmann::json& root);
@@ -44,8 +50,12 @@ class SceneBuilder {
     std::string fieldName;
     nlohmann::json value;
     Scope scope;
+    std::string file;  // the file the value comes from (a scene or one of its parts)
   };
 
+  void buildSceneObjects(const nlohmann::json& objects, const std::string& what, int includeDepth);
+  void includePart(const nlohmann::json& j, int includeDepth);
+  void addSceneOverrides(const nlohmann::json& set, const std::string& partName);
   GameObject* buildObject(const nlohmann::json& j, GameObject* parent, const Scope& scope);
   GameObject* buildInstance(const nlohmann::json& j, GameObject* parent, const Scope& scope);
   void applyObjectFields(GameObject& obj, const nlohmann::json& j);
@@ -58,6 +68,8 @@ class SceneBuilder {
   Object* resolveReference(const std::string& path, const FieldType* type, const Scope& scope,
                            const std::string& what);
   [[noreturn]] void fail(const GameObject* obj, const std::string& what, const std::string& message) const;
+  [[noreturn]] void failIn(const std::string& file, const GameObject* obj, const std::string& what,
+                           const std::string& message) const;
 
   ContentLibrary& library_;
   std::string file_;
