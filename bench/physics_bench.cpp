@@ -143,12 +143,12 @@ void buildRoad(Road& road) {
   road.box(nullptr, {4000, 1, 4000}, {}, at({0, -0.5f, 0}));
   road.truckAndTrailer({0, 0.05f, 0}, 30.0f, 0.35f);
   for (int i = 0; i < kCars; ++i) {
-    road.car({60.0f * (i + 1), 0.05f, 0}, 0.0f, 45.0f, 0.25f);
+    road.car({60.0f * static_cast<float>(i + 1), 0.05f, 0}, 0.0f, 45.0f, 0.25f);
   }
   for (int i = 0; i < kTraffic; ++i) {
-    float x = -300.0f + 60.0f * (i % 10);
+    float x = -300.0f + 60.0f * static_cast<float>(i % 10);
     float z = i < 10 ? 120.0f : -120.0f;
-    road.car({x, 0.05f, z}, i * 37.0f, 35.0f + 2.0f * (i % 5), 0.3f);
+    road.car({x, 0.05f, z}, static_cast<float>(i) * 37.0f, 35.0f + 2.0f * static_cast<float>(i % 5), 0.3f);
   }
 }
 
@@ -196,10 +196,11 @@ void BM_EngineRoad(benchmark::State& state) {
     if (go) driven.push_back({go->getComponent<at::VehicleController>(), kmh, steer});
   };
   spawn("vehicles/army_truck", {0, 0.1f, 0}, 0, 30, 0.35f);
-  for (int i = 0; i < kCars; ++i) spawn("vehicles/car", {60.0f * (i + 1), 0.1f, 0}, 0, 45, 0.25f);
+  for (int i = 0; i < kCars; ++i)
+    spawn("vehicles/car", {60.0f * static_cast<float>(i + 1), 0.1f, 0}, 0, 45, 0.25f);
   for (int i = 0; i < kTraffic; ++i) {
-    spawn("vehicles/car", {-300.0f + 60.0f * (i % 10), 0.1f, i < 10 ? 120.0f : -120.0f}, i * 37.0f,
-          35.0f + 2.0f * (i % 5), 0.3f);
+    spawn("vehicles/car", {-300.0f + 60.0f * static_cast<float>(i % 10), 0.1f, i < 10 ? 120.0f : -120.0f},
+          static_cast<float>(i) * 37.0f, 35.0f + 2.0f * static_cast<float>(i % 5), 0.3f);
   }
   for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
   double simulated = 0;

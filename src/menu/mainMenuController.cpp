@@ -471,7 +471,9 @@ void mainMenuController::playLevelsSliderAnimation(int levelsCleared, int totalL
   };
   tween::to<float>(slider, "value", get, set, kSliderJump, 0.0f);
   const bool far = levelsCleared > 4;
-  const float target = far ? levelsCleared * 0.5f * (1.0f / (totalLevels * 0.5f)) : 0.0f;
+  const float target =
+      far ? static_cast<float>(levelsCleared) * 0.5f * (1.0f / (static_cast<float>(totalLevels) * 0.5f))
+          : 0.0f;
   tween::to<float>(slider, "value", get, set, target, 1.0f)
       ->setDelay(far ? 0.8f : 0.3f)
       .setEase(Ease::InBack);

@@ -30,7 +30,7 @@ void Checkpoints::start() {
                Checkpoint.size());
     return;
   }
-  if (auto* first = Checkpoint[counter].get()) first->setActive(true);
+  if (auto* first = Checkpoint[static_cast<std::size_t>(counter)].get()) first->setActive(true);
 }
 
 void Checkpoints::hideAll() {
@@ -45,7 +45,7 @@ void Checkpoints::Triggered() {
   if (counter >= count) return;
   ++counter;
   if (counter < count)
-    if (auto* next = Checkpoint[counter].get()) next->setActive(true);
+    if (auto* next = Checkpoint[static_cast<std::size_t>(counter)].get()) next->setActive(true);
   if (isOnce && ExtraCars) {
     ExtraCars->setActive(false);
     isOnce = false;

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonRow{9, {0, 0, 0, 0, 0, 0, 0, 0.04f}},
                       ButtonRow{10, {0, 0, 0, 0, 0, 0, 0, -0.04f}}, ButtonRow{0, {0, 0, 0, 0, 0, 0, 0, 0}},
                       ButtonRow{11, {0, 0, 0, 0, 0, 0, 0, 0}}),
-    [](const auto& info) { return "Button" + std::to_string(info.param.button); });
+    [](const auto& test) { return "Button" + std::to_string(test.param.button); });
 
 TEST_F(MobileCrane, ButtonsMoveNothingUntilInititate) {
   Quat turned = body->transform().localRotation();

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PortCraneButtons,
                                            PortRow{2, 0, 0.05f, 0}, PortRow{3, 0, -0.05f, 0},
                                            PortRow{4, 0, 0, -2 * kDt}, PortRow{5, 0, 0, 2 * kDt},
                                            PortRow{6, 0, 0, 0}, PortRow{10, 0, 0, 0}),
-                         [](const auto& info) { return "Button" + std::to_string(info.param.button); });
+                         [](const auto& test) { return "Button" + std::to_string(test.param.button); });
 
 TEST_F(PortCrane, SuperstructureTurnsAboutTheUprightAxis) {
   crane->Inititate();

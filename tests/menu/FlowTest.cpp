@@ -94,7 +94,7 @@ TEST(Welcome, TypesTheFirstTextWithClicksThenTheMessageSilently) {
   EXPECT_EQ(w.message->text.size(), 100u);
   EXPECT_EQ(std::string(at::firstLevel::kWelcomeMessage).substr(0, 100), w.message->text);
   EXPECT_FALSE(w.circle->activeSelf());
-  const double done = t1 + welcomeLength() * at::firstLevel::kMessageStep;
+  const double done = t1 + static_cast<double>(welcomeLength()) * at::firstLevel::kMessageStep;
   w.stepUntil(done - 0.02);
   EXPECT_LT(w.message->text.size(), welcomeLength());
   w.stepUntil(done);

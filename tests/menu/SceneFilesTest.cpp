@@ -32,7 +32,8 @@ class SceneFiles : public ::testing::Test {
     engine.frame(kFrame);
     engine.call(*welcome, "showIns", at::Value("ARMY"));
     const double typed = 4 * at::firstLevel::kFirstTextStep +
-                         std::string(at::firstLevel::kWelcomeMessage).size() * at::firstLevel::kMessageStep;
+                         static_cast<double>(std::string(at::firstLevel::kWelcomeMessage).size()) *
+                             at::firstLevel::kMessageStep;
     runUntil(engine, engine.time().time + typed + 1 + 2 + 3 + 0.1);
     EXPECT_TRUE(sceneLoaded(engine, 2));
     EXPECT_FALSE(welcome->loadingPanel->activeSelf());

@@ -20,7 +20,7 @@ TEST_F(VehicleTest, FullThrottleReachesTopSpeedAndTheBrakeStopsIt) {
     world.step();
     fastest = std::max(fastest, v.speedKmh());
     highestGear = std::max(highestGear, v.gear());
-    if (at50 < 0.0f && v.speedKmh() >= 50.0f) at50 = world.fixedStep() * i;
+    if (at50 < 0.0f && v.speedKmh() >= 50.0f) at50 = world.fixedStep() * static_cast<float>(i);
   }
   EXPECT_GT(at50, 2.0f);  // a car, not a rocket
   EXPECT_LT(at50, 10.0f);
@@ -39,7 +39,7 @@ TEST_F(VehicleTest, FullThrottleReachesTopSpeedAndTheBrakeStopsIt) {
   }
   float distance = glm::length(v.chassis()->pose().position - from);
   // From 100 km/h at 8 m/s^2: about 3.5 s and 48 m.
-  EXPECT_LT(stepsToStop * world.fixedStep(), 4.5f);
+  EXPECT_LT(static_cast<float>(stepsToStop) * world.fixedStep(), 4.5f);
   EXPECT_LT(distance, 60.0f);
   EXPECT_GT(distance, 35.0f);
   EXPECT_LT(std::abs(v.chassis()->pose().position.x), 0.5f);  // straight

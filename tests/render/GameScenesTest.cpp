@@ -32,7 +32,9 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   glm::vec3 at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    const unsigned char* p =
+        &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+             3];
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
   }
   std::size_t colours() const {
@@ -48,7 +50,7 @@ Picture readPng(const fs::path& file) {
   int n = 0;
   unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &n, 3);
   if (data) {
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
     stbi_image_free(data);
   }
   return p;

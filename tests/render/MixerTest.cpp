@@ -65,7 +65,7 @@ TEST(Mixer, VolumeChangesGlideAcrossOneBlock) {
   mixFrames(m, 8);
   m.setVolume(id, 0.0f);
   const std::vector<float> out = mixFrames(m, 8);
-  for (int i = 1; i < 8; ++i) EXPECT_LT(out[2 * i], out[2 * (i - 1)]) << "frame " << i;
+  for (std::size_t i = 1; i < 8; ++i) EXPECT_LT(out[2 * i], out[2 * (i - 1)]) << "frame " << i;
   EXPECT_NEAR(out[14], 0.0f, 1e-6f);
   EXPECT_NEAR(mixFrames(m, 4)[0], 0.0f, 1e-6f);
 }

@@ -92,7 +92,7 @@ TEST_P(EveryStore, KeysAreCaseSensitiveAndPresenceIsPerKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, EveryStore, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+                         [](const auto& test) { return test.param ? "File" : "Memory"; });
 
 // Values that must come back bit for bit from the file.
 const std::vector<float>& sampleFloats() {

@@ -36,7 +36,8 @@ class Switcher : public SwitchingTest {
   // Three cars in a row; car 0 is authored drivable, the others parked and hidden.
   void lineUp(int count = 3) {
     for (int i = 0; i < count; ++i) {
-      GameObject& car = spawn("switching/car", "Car" + std::to_string(i), {-6.0f + 6.0f * i, 0.2f, -30});
+      GameObject& car = spawn("switching/car", "Car" + std::to_string(i),
+                              {-6.0f + 6.0f * static_cast<float>(i), 0.2f, -30});
       if (i == 0) {
         car.setTag("Player");
       } else {
@@ -114,13 +115,14 @@ TEST_P(LoadingLevel, HandsOverEachCarThenTheTruckOrTheClear) {
     seconds(8);
     park(s);
     EXPECT_EQ(s.carCounter, next);
-    EXPECT_TRUE(parked(*cars[next - 1]));
-    EXPECT_TRUE(cars[next]->activeSelf());
-    EXPECT_TRUE(drivable(*cars[next]));
-    EXPECT_EQ(s.currentVehicle.get(), cars[next]);
-    EXPECT_EQ(GameControllerNEW::playerRef.get(), cars[next]);
-    EXPECT_EQ(camera->playerCar.get(), &vc(*cars[next]));
-    EXPECT_TRUE(markers[next]->activeSelf());
+    const auto n = static_cast<std::size_t>(next);
+    EXPECT_TRUE(parked(*cars[n - 1]));
+    EXPECT_TRUE(cars[n]->activeSelf());
+    EXPECT_TRUE(drivable(*cars[n]));
+    EXPECT_EQ(s.currentVehicle.get(), cars[n]);
+    EXPECT_EQ(GameControllerNEW::playerRef.get(), cars[n]);
+    EXPECT_EQ(camera->playerCar.get(), &vc(*cars[n]));
+    EXPECT_TRUE(markers[n]->activeSelf());
     EXPECT_EQ(s.hornClip, AudioClip("horn"));
     EXPECT_FALSE(s.singleCall);
   }
@@ -159,7 +161,7 @@ TEST_P(LoadingLevel, HandsOverEachCarThenTheTruckOrTheClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, LoadingLevel, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "LoadAndCarry" : "LoadOnly"; });
+                         [](const auto& test) { return test.param ? "LoadAndCarry" : "LoadOnly"; });
 
 TEST_F(Switcher, EachHandOverRestartsTheNewVehiclesEngineThreeSecondsLater) {
   lineUp();
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Switching, GarageTruck,
                          ::testing::Values(SpawnCase{"LoadOnly", false, 1, true},
                                            SpawnCase{"LoadAndCarry", true, 1, true},
                                            SpawnCase{"NoSuchTruck", true, 5, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Unloading spawns a car on every deck slot marked in _ActiveCar and hands
 // them out from the last to the first.
@@ -399,7 +401,7 @@ TEST_P(Unloading, SlotsTrueFalseTrueHandOutSlotTwoFirst) {
 INSTANTIATE_TEST_SUITE_P(Switching, Unloading,
                          ::testing::Values(UnloadCase{"DeckFacing", false, 180},
                                            UnloadCase{"Reverse", true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Switcher, UnloadingExtraCarsPreparesTheTruckOnlyOnTheFirstCall) {
   GameObject& a = spawn("switching/car", "ExtraA", {-6, 0.2f, -20});
@@ -477,7 +479,8 @@ TEST_F(Switcher, FreeRoamShowsOneVehicleAndTheOtherMarkersFiveSecondsLater) {
   std::vector<GameObject*> vehicles;
   std::vector<GameObject*> spots;
   for (int i = 0; i < 3; ++i) {
-    vehicles.push_back(&spawn("switching/car", "Roam" + std::to_string(i), {8.0f * i, 0.2f, 20}));
+    vehicles.push_back(
+        &spawn("switching/car", "Roam" + std::to_string(i), {8.0f * static_cast<float>(i), 0.2f, 20}));
     spots.push_back(&object("Spot" + std::to_string(i)));
   }
   auto& go = object("Switcher");

@@ -66,7 +66,7 @@ class Sequence : public Route {
     extraCars = &object("ExtraCars");
     seq->ExtraCars = extraCars;
     for (int i = 0; i < 3; ++i) {
-      GameObject& g = gate("Gate" + std::to_string(i), {0, 0, 20.0f * i});
+      GameObject& g = gate("Gate" + std::to_string(i), {0, 0, 20.0f * static_cast<float>(i)});
       g.addComponent<CheckpointObject>();
       gates.push_back(&g);
       seq->Checkpoint.emplace_back(&g);
@@ -132,7 +132,7 @@ TEST_P(SequencePasser, PlayerAndTrailerPassOthersDoNot) {
 INSTANTIATE_TEST_SUITE_P(Switching, SequencePasser,
                          ::testing::Values(PasserCase{"Player", true}, PasserCase{"Trailer", true},
                                            PasserCase{"Truck", false}, PasserCase{"Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& test) { return std::string(test.param.tag); });
 
 TEST_F(Sequence, APassedCheckpointPlaysItsAnimationWhenAsked) {
   auto& anim = gates[0]->addComponent<TweenAnimation>();
@@ -170,14 +170,14 @@ class Chain : public Route {
     parent->addComponent<CheckpointsLoader>();
   }
   enterCheckpoint& plain(int i) {
-    GameObject& g = gate("Child" + std::to_string(i), {0, 0, 20.0f * i}, parent);
+    GameObject& g = gate("Child" + std::to_string(i), {0, 0, 20.0f * static_cast<float>(i)}, parent);
     auto& c = g.addComponent<enterCheckpoint>();
     c.onCheckpointEnter.addListener([this, i] { passes.push_back(i); });
     children.push_back(&g);
     return c;
   }
   enterCheckpointNEW& collectible(int i, bool bone) {
-    GameObject& g = gate("Child" + std::to_string(i), {0, 0, 20.0f * i}, parent);
+    GameObject& g = gate("Child" + std::to_string(i), {0, 0, 20.0f * static_cast<float>(i)}, parent);
     auto& c = g.addComponent<enterCheckpointNEW>();
     c.isBone = bone;
     c.CoinsEffect = &effect(object("Coins", {}, &g));
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Switching, ChainTags,
                                            ChainTagCase{"Truck", true, false},
                                            ChainTagCase{"PlayerCar", true, false},
                                            ChainTagCase{"Trailer", false, false}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& test) { return std::string(test.param.tag); });
 
 class ChainCollectible : public Chain, public ::testing::WithParamInterface<bool> {};
 
@@ -316,7 +316,7 @@ TEST_P(ChainCollectible, PlaysTheMatchingEffectAndTheSoundFromAParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, ChainCollectible, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Bone" : "Coin"; });
+                         [](const auto& test) { return test.param ? "Bone" : "Coin"; });
 
 // Route arrows by level number.
 struct ArrowCase {
@@ -340,14 +340,15 @@ TEST_P(LevelArrows, TheGroupOfThePlayedLevelShowsAfterOneAndAHalfSeconds) {
   seconds(1.4);
   for (auto* g : groups) EXPECT_FALSE(g->activeSelf());
   seconds(0.2);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(groups[i]->activeSelf(), i == GetParam().shownGroup) << "group " << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(groups[static_cast<std::size_t>(i)]->activeSelf(), i == GetParam().shownGroup) << "group " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Switching, LevelArrows,
                          ::testing::Values(ArrowCase{"Level3", 3, 2}, ArrowCase{"Level1", 1, 0},
                                            ArrowCase{"LevelWithoutGroup", 7, -1},
                                            ArrowCase{"NoLevel", -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Route, TheLastCheckpointShowsAndArmsTheFinalDestination) {
   auto& destination = object("Destination");

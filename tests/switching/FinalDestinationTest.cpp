@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Switching, DestinationEntry,
                                            EntryCase{"ReverseWithin45", true, 40, true},
                                            EntryCase{"ReverseAt50", true, 50, false},
                                            EntryCase{"ReverseHeadOn", true, 180, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Destination, OtherTagsAreIgnored) {
   car->setTag("Untagged");
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Switching, DestinationBonus,
                                            BonusCase{"Level3OtherGrid", 3, 2, 1, 1, 1000, 1, 1},
                                            BonusCase{"Level15", 15, 0, 0, 0, 1000, 15, 0},
                                            BonusCase{"Level16", 16, 0, 0, 0, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Destination, MobileCraneParkedWithoutACraneStillHandsOverTheScreen) {
   auto& controls = object("CarControls");

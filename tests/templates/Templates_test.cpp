@@ -161,7 +161,7 @@ TEST_F(TemplateScene, DeckRampsOpenAndCloseThroughTheAnimator) {
   };
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(kTrailerNames[index]);
-    GameObject& truck = parkedTruck(kTrucks[index], index, {index * 40.0f, 0.1f, 0});
+    GameObject& truck = parkedTruck(kTrucks[index], index, {static_cast<float>(index) * 40.0f, 0.1f, 0});
     GameObject& trailer = *trailersOf(truck).ActiveTrailer;
     auto* deck = trailer.getComponent<Deck>();
     auto* anim = trailer.getComponent<Animator>();
@@ -440,7 +440,7 @@ TEST(TemplateOrder, GarageAndLevelsAgree) {
 TEST_F(TemplateScene, HandingTheTruckOverSwitchesOffTheChosenTrailersDeckNotAHiddenOne) {
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(kTrailerNames[index]);
-    GameObject& truck = parkedTruck(kTrucks[0], index, {0, 0.1f, index * 40.0f});
+    GameObject& truck = parkedTruck(kTrucks[0], index, {0, 0.1f, static_cast<float>(index) * 40.0f});
     auto& switcher = engine.createObject("Switcher").addComponent<ChangePlayerVehicle>();
     switcher.TransporterTruck = &truck;
     switcher.switchControlsToTruck = true;

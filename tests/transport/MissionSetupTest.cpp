@@ -66,12 +66,12 @@ TEST_F(MissionSetup, SpawnsCarsAndChosenTruckAndPlacesTheCameras) {
   ASSERT_TRUE(missions->myActiveTrailer);
   EXPECT_EQ(missions->myActiveTrailer->name(), "Trailer1");
   EXPECT_TRUE(missions->myActiveTrailer->activeSelf());
-  for (auto [camera, spot] :
+  for (auto [placed, spot] :
        {std::pair{initialCamera, m.InitialCameraPos.get()}, std::pair{finalCamera, m.FinalCameraPos.get()},
         std::pair{finalCutScene, m.FinalCutScenePos.get()}}) {
-    EXPECT_TRUE(nearly(camera->transform().position(), spot->transform().position())) << camera->name();
-    EXPECT_LT(angleBetween(camera->transform().rotation(), spot->transform().rotation()), 0.1f)
-        << camera->name();
+    EXPECT_TRUE(nearly(placed->transform().position(), spot->transform().position())) << placed->name();
+    EXPECT_LT(angleBetween(placed->transform().rotation(), spot->transform().rotation()), 0.1f)
+        << placed->name();
   }
 }
 
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(EveryType, MissionStart,
                                            StartCase{MT::Craneloading, "truck", "Day"},
                                            StartCase{MT::shipcarry, "ship", "Night"},
                                            StartCase{MT::MobileCrane, "crane", ""}),
-                         [](const auto& info) {
-                           return atEnumInfo(info.param.type).nameOf(static_cast<int>(info.param.type));
+                         [](const auto& test) {
+                           return atEnumInfo(test.param.type).nameOf(static_cast<int>(test.param.type));
                          });
 
 TEST_F(MissionSetup, EmptyTruckIsHandedOverWithoutDriverControlUntilTheSkip) {

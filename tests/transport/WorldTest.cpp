@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{"NightThenDayWithinASecond", {{0, 'N'}, {0.5, 'D'}}, 0, "Day"},
                       DayCase{"EveningAndNightTwoSecondsApart", {{0, 'E'}, {2, 'N'}}, 2, "Night"},
                       DayCase{"DayOnly", {{0, 'D'}}, 0, "Day"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Weather, EveningThenNightPressesAtOneSecondAfterTheNight) {
   const double t0 = engine.time().time;

@@ -180,7 +180,7 @@ TEST_F(AnimationTest, SplineFollowerReachesTheEndOfAPathOfChildren) {
 
 TEST(CatmullRomPathTest, PassesThroughItsPointsAndWrapsWhenClosed) {
   CatmullRomPath open({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}});
-  for (int i = 0; i <= 3; ++i) expectVec(open.evaluate(static_cast<float>(i)), open.points()[i]);
+  for (std::size_t i = 0; i <= 3; ++i) expectVec(open.evaluate(static_cast<float>(i)), open.points()[i]);
   expectVec(open.pointAtDistance(open.length() + 10), {0, 0, 4});
   CatmullRomPath closed(open.points(), true);
   EXPECT_EQ(closed.segmentCount(), 4);

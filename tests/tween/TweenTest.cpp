@@ -217,7 +217,8 @@ TEST(EaseTable, KnownPoints) {
 
 TEST(EaseTable, BackInDipsBelowZeroEarly) {
   float lowest = 0;
-  for (int i = 1; i < 50; ++i) lowest = std::min(lowest, evaluateEase(Ease::InBack, i / 100.0f));
+  for (int i = 1; i < 50; ++i)
+    lowest = std::min(lowest, evaluateEase(Ease::InBack, static_cast<float>(i) / 100.0f));
   EXPECT_LT(lowest, -0.05f);
   EXPECT_GT(evaluateEase(Ease::InBack, 0.9f), 0.5f);
 }

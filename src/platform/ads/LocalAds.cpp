@@ -31,7 +31,7 @@ const char* formatName(AdFormat f) {
 
 std::optional<AdFormat> parseFormat(const std::string& name) {
   std::string lower;
-  for (unsigned char c : name) lower.push_back(static_cast<char>(std::tolower(c)));
+  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   if (lower == "banner") return AdFormat::Banner;
   if (lower == "interstitial") return AdFormat::Interstitial;
   if (lower == "rewarded") return AdFormat::Rewarded;

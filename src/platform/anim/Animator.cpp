@@ -159,7 +159,7 @@ const AnimatorState* Animator::findState(const std::string& name) const {
 
 float Animator::normalizedTime() const {
   if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(states.size())) return 0;
-  float d = states[currentIndex_].clip.duration();
+  float d = states[static_cast<std::size_t>(currentIndex_)].clip.duration();
   return d > 0 ? stateTime_ / d : 1.0f;
 }
 
@@ -181,7 +181,7 @@ void Animator::play(const std::string& stateName, float normalized) {
 
 void Animator::enter(int index, float time) {
   currentIndex_ = index;
-  const AnimatorState& s = states[index];
+  const AnimatorState& s = states[static_cast<std::size_t>(index)];
   current_ = s.name;
   stateTime_ = time;
   s.clip.sample(gameObject(), time);
@@ -245,7 +245,7 @@ void Animator::step(double dt) {
   if (!initialised_) awake();
   if (currentIndex_ >= static_cast<int>(states.size())) currentIndex_ = -1;  // the table was replaced
   if (currentIndex_ >= 0) {
-    const AnimatorState& s = states[currentIndex_];
+    const AnimatorState& s = states[static_cast<std::size_t>(currentIndex_)];
     float before = stateTime_;
     stateTime_ += static_cast<float>(dt) * speed * s.speed;
     // A finished clip already left its last pose; writing it again every
@@ -258,7 +258,7 @@ void Animator::step(double dt) {
   if (!tryTransitions(anyStateTransitions) && currentIndex_ >= 0) {
     // Copy: a transition may enter another state (the list stays valid, but
     // be explicit about which state's list is being read).
-    const auto& list = states[currentIndex_].transitions;
+    const auto& list = states[static_cast<std::size_t>(currentIndex_)].transitions;
     tryTransitions(list);
   }
 }

@@ -110,10 +110,10 @@ void Engine::processLoads() {
   };
 
   // Of the replacing loads asked for in one frame only the last counts.
-  int lastReplace = -1;
-  for (int i = 0; i < static_cast<int>(ready.size()); ++i)
+  std::size_t lastReplace = ready.size();
+  for (std::size_t i = 0; i < ready.size(); ++i)
     if (!ready[i].additive) lastReplace = i;
-  for (int i = 0; i < static_cast<int>(ready.size()); ++i) {
+  for (std::size_t i = 0; i < ready.size(); ++i) {
     PendingLoad& p = ready[i];
     if (!p.additive && i != lastReplace) {
       finish(p, false);

@@ -23,8 +23,9 @@ Device& Device::of(Engine& engine) {
 }
 
 bool Device::isWebLink(const std::string& url) {
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters never belong in a link
+  for (char ch : url)
+    if (const auto c = static_cast<unsigned char>(ch); c <= 0x20 || c == 0x7f)
+      return false;  // spaces and control characters never belong in a link
   std::string lower(url.size(), ' ');
   std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   size_t rest;
@@ -47,7 +48,8 @@ namespace {
 // The link as it may be written into a log line: control characters shown as \xNN.
 std::string printable(const std::string& s) {
   std::string out;
-  for (unsigned char c : s) {
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f)
       out += fmt::format("\\x{:02x}", c);
     else

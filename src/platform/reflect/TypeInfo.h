@@ -30,6 +30,10 @@ struct EnumInfo {
   std::string nameOf(long long v) const;                       // number when unnamed
 };
 
+// The kinds are named after the value types they hold (Vec2 holds a Vec2);
+// inside this scoped enumeration the names stand for the kinds, harmlessly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind {
   Bool,
   Int,
@@ -48,6 +52,7 @@ enum class FieldKind {
   Record,        // a plain record of `refType`
   List,          // of `element`
 };
+#pragma GCC diagnostic pop
 
 // Enum and referenced types are looked up through functions, on use, so
 // that registration order between files does not matter.

@@ -20,6 +20,9 @@ struct EnumInfo;
 
 class Value {
  public:
+  // Named after the value types they hold, as FieldKind is.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
   enum class Kind {
     Null,
     Bool,
@@ -37,6 +40,7 @@ class Value {
     List,
     Record
   };
+#pragma GCC diagnostic pop
 
   Value() = default;
   static Value null() { return {}; }

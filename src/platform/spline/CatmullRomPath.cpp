@@ -51,10 +51,11 @@ Vec3 CatmullRomPath::evaluate(float u) const {
   int i = std::min(static_cast<int>(u), segs - 1);
   float f = u - static_cast<float>(i);
   auto at = [&](int k) -> Vec3 {
-    if (closed_) return points_[((k % n) + n) % n];
-    if (k < 0) return points_[0] * 2.0f - points_[1];  // mirrored end points keep the ends straight
-    if (k >= n) return points_[n - 1] * 2.0f - points_[n - 2];
-    return points_[k];
+    auto point = [&](int j) { return points_[static_cast<std::size_t>(j)]; };
+    if (closed_) return point(((k % n) + n) % n);
+    if (k < 0) return point(0) * 2.0f - point(1);  // mirrored end points keep the ends straight
+    if (k >= n) return point(n - 1) * 2.0f - point(n - 2);
+    return point(k);
   };
   return centripetal(at(i - 1), at(i), at(i + 1), at(i + 2), f);
 }

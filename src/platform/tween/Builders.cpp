@@ -104,10 +104,11 @@ class ShakeTween : public OffsetTween {
 
  protected:
   void build() override {
-    int n = std::max(2, static_cast<int>(std::lround(vibrato_ * duration())));
+    const auto n =
+        static_cast<std::size_t>(std::max(2L, std::lround(static_cast<float>(vibrato_) * duration())));
     points_.assign(n, Vec3(0));
     Vec3 dir = randomDirection();
-    for (int i = 0; i < n - 1; ++i) {
+    for (std::size_t i = 0; i < n - 1; ++i) {
       float k = fadeOut_ ? static_cast<float>(n - 1 - i) / static_cast<float>(n - 1) : 1.0f;
       points_[i] = dir * strength_ * k;
       dir = jitter(-dir, randomness_);  // swing back the other way, roughly
@@ -144,7 +145,7 @@ class PunchTween : public OffsetTween {
   Vec3 offset(float t) const override {
     // Half-waves of a sine, shrinking to nothing; the swings past the start
     // are scaled by the elasticity.
-    float halfWaves = std::max(1.0f, vibrato_ * duration());
+    float halfWaves = std::max(1.0f, static_cast<float>(vibrato_) * duration());
     float s = std::sin(std::clamp(t, 0.0f, 1.0f) * halfWaves * kPi);
     if (s < 0) s *= elasticity_;
     return punch_ * (s * (1 - t));

@@ -81,7 +81,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Loops included; negative when it loops forever.
   float fullDuration() const;
   float delay() const { return delay_; }
-  float elapsedDelay() const { return delayElapsed_; }
+  float elapsedDelay() const { return static_cast<float>(delayElapsed_); }
   float position() const { return static_cast<float>(position_); }
   int loops() const { return loops_; }
   int completedLoops() const;

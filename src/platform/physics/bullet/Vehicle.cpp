@@ -253,11 +253,14 @@ void Vehicle::drive(float dt) {
     if (w.handbrake) ++handbraked;
   }
   const float wheels = static_cast<float>(desc_.wheels.size());
+  const auto fdriven = static_cast<float>(driven);
   const float driveForce =
-      driven > 0 ? driveIn * desc_.engineTorque * ratio / (drivenRadius / driven) / driven : 0.0f;
-  const float brakeForce = braked > 0 ? brakeIn * desc_.brakeDeceleration * mass / braked : 0.0f;
+      driven > 0 ? driveIn * desc_.engineTorque * ratio / (drivenRadius / fdriven) / fdriven : 0.0f;
+  const float brakeForce =
+      braked > 0 ? brakeIn * desc_.brakeDeceleration * mass / static_cast<float>(braked) : 0.0f;
   const float handbrakeForce =
-      handbraked > 0 ? handbrake_ * desc_.handbrakeDeceleration * mass / handbraked : 0.0f;
+      handbraked > 0 ? handbrake_ * desc_.handbrakeDeceleration * mass / static_cast<float>(handbraked)
+                     : 0.0f;
   const float coastForce = driveIn == 0.0f ? desc_.coastDeceleration * mass / wheels : 0.0f;
   const bool hold = parkingBrake_ || (desc_.holdAtStandstill && driveIn == 0.0f && std::abs(kmh) < kHoldKmh);
   holding_ = hold;

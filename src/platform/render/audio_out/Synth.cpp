@@ -346,7 +346,9 @@ Buffer synth(std::string_view name, int sr) {
     Buffer b = seconds(1.0);
     const int notes[] = {72, 76, 79, 84};
     for (int k = 0; k < 4; ++k)
-      addWrapped(b, renderNote(Inst::Bell, midiFreq(notes[k]), k == 3 ? 0.3 : 0.1, 0.5f, sr, 5 + k),
+      addWrapped(b,
+                 renderNote(Inst::Bell, midiFreq(notes[k]), k == 3 ? 0.3 : 0.1, 0.5f, sr,
+                            static_cast<std::uint32_t>(5 + k)),
                  static_cast<std::size_t>(k * 0.1 * sr));
     normalize(b, 0.75f);
     return b;
@@ -355,8 +357,9 @@ Buffer synth(std::string_view name, int sr) {
     Buffer b = seconds(2.4);
     const int run[] = {67, 72, 76};
     for (int k = 0; k < 3; ++k)
-      addWrapped(b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, sr, 20 + k),
-                 static_cast<std::size_t>(k * 0.16 * sr));
+      addWrapped(
+          b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, sr, static_cast<std::uint32_t>(20 + k)),
+          static_cast<std::size_t>(k * 0.16 * sr));
     for (int n : {72, 76, 79, 84})
       addWrapped(b, renderNote(Inst::Brass, midiFreq(n), 1.3, 0.35f, sr, 30 + static_cast<std::uint32_t>(n)),
                  static_cast<std::size_t>(0.5 * sr));
@@ -523,7 +526,7 @@ Buffer synth(std::string_view name, int sr) {
       for (std::size_t i = 0; i < thump.size(); ++i)
         thump[i] = static_cast<float>((lp(rng.next()) * 2.0 + std::sin(kTwoPi * 70 * tOf(i))) *
                                       std::exp(-tOf(i) * 50));
-      addWrapped(b, thump, static_cast<std::size_t>(k * n / 12));
+      addWrapped(b, thump, static_cast<std::size_t>(k) * n / 12);
     }
     for (std::size_t i = 0; i < n; ++i) b[i] += static_cast<float>(0.05 * std::sin(kTwoPi * 1200 * tOf(i)));
     normalize(b, 0.7f);
