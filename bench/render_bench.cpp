@@ -3,12 +3,15 @@
 // and a heads-up display, at 1280x720. BM_RenderBusyRoad draws a hand-built
 // draw list (the renderer alone); BM_GameFrameBusyRoad runs whole frames of
 // the game with the vehicles of its templates (engine, physics, extraction
-// and drawing). Runs on a private Xvfb (Mesa's software renderer) when there
+// and drawing); BM_GameFrameLevel3 whole frames of career level 3 in play.
+// Runs on a private Xvfb (Mesa's software renderer) when there
 // is no display.
+#include "LevelSetup.h"
 #include "app/App.h"
 #include "app/window/SceneExtractor.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
@@ -383,6 +386,58 @@ void BM_GameFrameBusyRoad(benchmark::State& state) {
   if (const char* out = std::getenv("AT_GAME_BENCH_PNG")) writePng(out, ctx.renderer->capture());
 }
 BENCHMARK(BM_GameFrameBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Career level 3 in play (the port town, the loaded truck in the yard, rain),
+// whole frames at 1280x720: engine, extraction and drawing, each frame
+// exactly 1/60 s of game time so that the pictures are the same every run.
+// AT_LEVEL_BENCH_PNG=FILE writes the first measured frame.
+void BM_GameFrameLevel3(benchmark::State& state) {
+  Context& ctx = context();
+  if (!ctx.renderer) {
+    state.SkipWithError(("no OpenGL display: " + ctx.error).c_str());
+    return;
+  }
+  at::log::setEcho(false);
+  at::AppOptions o;
+  o.headless = true;
+  at::App app(o, "/proc/self/exe");
+  bench::LevelInPlay level;
+  if (std::string error = level.open(app, 3); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  at::Engine& engine = app.engine();
+  at::SceneExtractor extractor;
+  DrawList list;
+  const glm::ivec2 size{1280, 720};
+  auto frame = [&] {
+    level.keepInPlay();
+    engine.frame(at::App::kFrameStep);
+    extractor.extract(engine, size, list);
+    ctx.renderer->render(list, size);
+    ctx.window->swap();
+    glFinish();
+  };
+  for (int i = 0; i < 3; ++i) frame();  // first uploads
+  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) writePng(out, ctx.renderer->capture());
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  const RenderStats& s = ctx.renderer->stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["instances"] = s.instances;
+  state.counters["culled"] = s.culled;
+  at::log::setEcho(true);
+}
+BENCHMARK(BM_GameFrameLevel3)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 void BM_BuildBusyRoadDrawList(benchmark::State& state) {
   float t = 0;
