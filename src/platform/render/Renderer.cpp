@@ -1,7 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/Frustum.h"
 #include "platform/render/GL.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/ParticlePass.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/UiPass.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,79 +25,6 @@ namespace {
 
 constexpr int kTextureSize = 256;
 constexpr int kMaxLights = 8;
-
-// ---- programs ---------------------------------------------------------------
-
-bool contextIsEs() {
-  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
-}
-
-GLuint compileShader(GLenum type, const char* body, const char* name, const char* defines) {
-  static const bool es = contextIsEs();
-  const GLuint s = glCreateShader(type);
-  const char* parts[] = {es ? kShaderHeaderEs : kShaderHeaderDesktop, defines, body};
-  glShaderSource(s, 3, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("shader ") + name +
-                             (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                             " does not compile: " + log);
-  }
-  return s;
-}
-
-class Program {
- public:
-  void build(const char* name, const char* vs, const char* fs, const char* defines = "") {
-    const GLuint v = compileShader(GL_VERTEX_SHADER, vs, name, defines);
-    const GLuint f = compileShader(GL_FRAGMENT_SHADER, fs, name, defines);
-    id_ = glCreateProgram();
-    glAttachShader(id_, v);
-    glAttachShader(id_, f);
-    glLinkProgram(id_);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      GLint len = 0;
-      glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &len);
-      std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-      glGetProgramInfoLog(id_, len, nullptr, log.data());
-      throw std::runtime_error(std::string("shader ") + name + " does not link: " + log);
-    }
-  }
-  void destroy() {
-    if (id_) glDeleteProgram(id_);
-    id_ = 0;
-  }
-  void use() const { glUseProgram(id_); }
-  GLint loc(const char* name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
-    const GLint l = glGetUniformLocation(id_, name);
-    cache_.emplace(name, l);
-    return l;
-  }
-  void set(const char* n, int v) { glUniform1i(loc(n), v); }
-  void set(const char* n, float v) { glUniform1f(loc(n), v); }
-  void set(const char* n, glm::vec2 v) { glUniform2fv(loc(n), 1, glm::value_ptr(v)); }
-  void set(const char* n, glm::vec3 v) { glUniform3fv(loc(n), 1, glm::value_ptr(v)); }
-  void set(const char* n, glm::vec4 v) { glUniform4fv(loc(n), 1, glm::value_ptr(v)); }
-  void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
-
- private:
-  GLuint id_ = 0;
-  std::map<std::string, GLint, std::less<>> cache_;
-};
 
 // ---- GPU-side records -------------------------------------------------------
 
@@ -117,21 +48,9 @@ struct ShadowGpu {
   glm::vec4 pos, shape;
 };
 
-struct ParticleGpu {
-  glm::vec4 pos, color, vel, misc;
-};
-
 struct LineVertex {
   glm::vec3 pos;
   glm::vec4 color;
-};
-
-struct UiVertex {
-  glm::vec2 pos, uv, local;
-  std::uint8_t color[4];
-  std::uint8_t border[4];
-  glm::vec4 shape, mode, fill;
-  glm::vec2 fillCentre;
 };
 
 struct RenderTarget {
@@ -139,89 +58,31 @@ struct RenderTarget {
   glm::ivec2 size{0};
 };
 
-struct Plane {
-  glm::vec3 n;
-  float d;
-};
-
-std::array<Plane, 6> frustumPlanes(const glm::mat4& m) {
-  // Rows of the clip matrix combined (Gribb and Hartmann).
-  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  std::array<Plane, 6> out{};
-  for (int i = 0; i < 6; ++i) {
-    const float len = glm::length(glm::vec3(raw[i]));
-    out[static_cast<std::size_t>(i)] = {glm::vec3(raw[i]) / len, raw[i].w / len};
-  }
-  return out;
-}
-
-bool sphereVisible(const std::array<Plane, 6>& planes, glm::vec3 c, float r) {
-  for (const Plane& p : planes)
-    if (glm::dot(p.n, c) + p.d < -r) return false;
-  return true;
-}
-
 // Textures whose alpha cuts holes (fragments under half alpha are discarded).
 bool hasHoles(TextureKind k) { return k == TextureKind::Stripes; }
-
-std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-void setInstanceAttribs(GLsizei stride, std::size_t offset, GLuint firstLocation,
-                        std::initializer_list<int> widths) {
-  GLuint loc = firstLocation;
-  std::size_t off = offset;
-  for (int w : widths) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, w, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off));
-    glVertexAttribDivisor(loc, 1);
-    off += static_cast<std::size_t>(w) * sizeof(float);
-    ++loc;
-  }
-}
-
-// Streams a vector into a buffer. The storage is orphaned every time (the
-// driver may still be drawing from the old one) and grows by doubling.
-template <typename T>
-void upload(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_t& capacity) {
-  glBindBuffer(target, buffer);
-  const std::size_t bytes = data.size() * sizeof(T);
-  if (bytes > capacity) capacity = std::max<std::size_t>(bytes, capacity * 2);
-  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-  if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data.data());
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 struct Renderer::Impl {
-  Program meshProg, meshCutoutProg, skyProg, shadowProg, particleProg, lineProg, uiProg;
+  Program meshProg, meshCutoutProg, skyProg, shadowProg, lineProg;
+  UiPass ui;
+  ParticlePass particles;
   std::vector<GpuMesh> meshes;
-  GLuint textureArray = 0, atlasTexture = 0;
+  GLuint textureArray = 0;
   GLuint emptyVao = 0, quadVbo = 0;
-  GLuint instanceVbo = 0, shadowVao = 0, shadowVbo = 0, particleVao = 0, particleVbo = 0;
-  GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
-  std::size_t instanceCap = 0, shadowCap = 0, particleCap = 0, lineCap = 0, uiCap = 0, uiIndexCap = 0;
+  GLuint instanceVbo = 0, shadowVao = 0, shadowVbo = 0;
+  GLuint lineVao = 0, lineVbo = 0;
+  std::size_t instanceCap = 0, shadowCap = 0, lineCap = 0;
   RenderTarget frame;
   std::map<int, RenderTarget> targets;
-  std::unique_ptr<Font> fonts[4];  // regular, bold, oblique, bold oblique
-  const Font& font(bool bold, bool italic) const { return *fonts[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
-  GlyphAtlas atlas{1024};
   RenderStats stats;
 
   // Scratch, kept to avoid reallocating every frame.
   std::vector<MeshInstanceGpu> instances;
-  std::vector<std::size_t> order;
   std::vector<ShadowGpu> shadowData;
-  std::vector<ParticleGpu> particleData;
   std::vector<LineVertex> lineData;
-  std::vector<UiVertex> uiData;
   // The meshes of the view being drawn, and the lights that reach it.
   std::vector<std::size_t> opaqueIdx, transparentIdx, outlinedIdx;
   std::vector<float> meshDepth;
@@ -233,7 +94,6 @@ struct Renderer::Impl {
   void uploadTextures();
   void ensureTarget(RenderTarget& t, glm::ivec2 size);
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize);
-  void setSceneUniforms(Program& p, const DrawList& list, const Camera& cam, const glm::mat4& viewProj);
   void drawSky(const DrawList& list, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj,
@@ -244,10 +104,6 @@ struct Renderer::Impl {
   void drawInstances(bool outline);
   void drawShadows(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
   void drawLines(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
-  void drawParticles(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
-  void drawUi(const DrawList& list, glm::ivec2 size);
-  void addUiQuad(const UiQuad& q);
-  void addUiText(const UiText& t);
   MeshInstanceGpu packInstance(const MeshInstance& m) const;
 
   // Instance batches of the current pass: (mesh, double sided, first, count).
@@ -278,22 +134,14 @@ void Renderer::Impl::init() {
                        "#define AT_CUTOUT 1\n");
   skyProg.build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   shadowProg.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
-  particleProg.build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
   lineProg.build("line", shaders::kLineVertex, shaders::kLineFragment);
-  uiProg.build("interface", shaders::kUiVertex, shaders::kUiFragment);
+  ui.init();
 
   for (Program* p : {&meshProg, &meshCutoutProg}) {
     p->use();
     p->set("uTextures", 1);
     p->set("uMudLayer", static_cast<float>(TextureKind::Mud));
   }
-  uiProg.use();
-  uiProg.set("uAtlas", 0);
-  uiProg.set("uTextures", 1);
-  uiProg.set("uTarget", 2);
-
-  for (int i = 0; i < 4; ++i) fonts[i] = Font::loadDefault(i & 1, i & 2);
-
   uploadTextures();
 
   glGenVertexArrays(1, &emptyVao);
@@ -318,11 +166,7 @@ void Renderer::Impl::init() {
   glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_DRAW);
   shadowCap = 64;
   setInstanceAttribs(sizeof(ShadowGpu), 0, 1, {4, 4});
-  quadVao(particleVao, particleVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-  glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_DRAW);
-  particleCap = 64;
-  setInstanceAttribs(sizeof(ParticleGpu), 0, 1, {4, 4, 4, 4});
+  particles.init(quadVbo);
 
   glGenVertexArrays(1, &lineVao);
   glGenBuffers(1, &lineVbo);
@@ -336,29 +180,6 @@ void Renderer::Impl::init() {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                         reinterpret_cast<const void*>(offsetof(LineVertex, color)));
 
-  glGenVertexArrays(1, &uiVao);
-  glGenBuffers(1, &uiVbo);
-  glGenBuffers(1, &uiEbo);
-  glBindVertexArray(uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_DRAW);
-  uiCap = 64;
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  auto attr = [&](GLuint loc, int n, GLenum type, bool norm, std::size_t off) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride,
-                          reinterpret_cast<const void*>(off));
-  };
-  attr(0, 2, GL_FLOAT, false, offsetof(UiVertex, pos));
-  attr(1, 2, GL_FLOAT, false, offsetof(UiVertex, uv));
-  attr(2, 2, GL_FLOAT, false, offsetof(UiVertex, local));
-  attr(3, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, color));
-  attr(4, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, border));
-  attr(5, 4, GL_FLOAT, false, offsetof(UiVertex, shape));
-  attr(6, 4, GL_FLOAT, false, offsetof(UiVertex, mode));
-  attr(7, 4, GL_FLOAT, false, offsetof(UiVertex, fill));
-  attr(8, 2, GL_FLOAT, false, offsetof(UiVertex, fillCentre));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
   glBindVertexArray(0);
 
   for (int p = 0; p < kPrimitiveCount; ++p) {
@@ -384,17 +205,6 @@ void Renderer::Impl::uploadTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-
-  glGenTextures(1, &atlasTexture);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.pixels().data());
-  atlas.markClean();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 void Renderer::Impl::destroy() {
@@ -411,14 +221,14 @@ void Renderer::Impl::destroy() {
   };
   killTarget(frame);
   for (auto& [id, t] : targets) killTarget(t);
-  const GLuint vaos[] = {emptyVao, shadowVao, particleVao, lineVao, uiVao};
-  glDeleteVertexArrays(5, vaos);
-  const GLuint bufs[] = {quadVbo, instanceVbo, shadowVbo, particleVbo, lineVbo, uiVbo, uiEbo};
-  glDeleteBuffers(7, bufs);
+  const GLuint vaos[] = {emptyVao, shadowVao, lineVao};
+  glDeleteVertexArrays(3, vaos);
+  const GLuint bufs[] = {quadVbo, instanceVbo, shadowVbo, lineVbo};
+  glDeleteBuffers(4, bufs);
   glDeleteTextures(1, &textureArray);
-  glDeleteTextures(1, &atlasTexture);
-  for (Program* p : {&meshProg, &meshCutoutProg, &skyProg, &shadowProg, &particleProg, &lineProg, &uiProg})
-    p->destroy();
+  for (Program* p : {&meshProg, &meshCutoutProg, &skyProg, &shadowProg, &lineProg}) p->destroy();
+  ui.destroy();
+  particles.destroy();
 }
 
 void Renderer::Impl::ensureTarget(RenderTarget& t, glm::ivec2 size) {
@@ -447,15 +257,6 @@ void Renderer::Impl::ensureTarget(RenderTarget& t, glm::ivec2 size) {
     throw std::runtime_error("offscreen framebuffer of " + std::to_string(size.x) + "x" +
                              std::to_string(size.y) + " is incomplete (status " + std::to_string(status) +
                              ")");
-}
-
-void Renderer::Impl::setSceneUniforms(Program& p, const DrawList& list, const Camera& cam,
-                                      const glm::mat4& viewProj) {
-  p.set("uViewProj", viewProj);
-  p.set("uCameraPos", cam.position);
-  const Fog& f = list.fog;
-  p.set("uFog", glm::vec4(static_cast<float>(f.mode), f.start, f.end, f.density));
-  p.set("uFogColor", glm::vec3(f.color));
 }
 
 void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
@@ -511,7 +312,7 @@ void Renderer::Impl::drawInstances(bool outline) {
 }
 
 void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
-  const auto planes = frustumPlanes(viewProj);
+  const Frustum planes = frustumPlanes(viewProj);
   const glm::vec3 camPos = view.camera.position;
   const glm::vec3 camFwd = view.camera.rotation * glm::vec3(0, 0, 1);
   opaqueIdx.clear();
@@ -563,7 +364,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
 void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View& view,
                                     const glm::mat4& viewProj, bool outline) {
   p.use();
-  setSceneUniforms(p, list, view.camera, viewProj);
+  setSceneUniforms(p, list.fog, view.camera.position, viewProj);
   const glm::vec3 toSun =
       glm::length(list.sun.direction) > 1e-6f ? -glm::normalize(list.sun.direction) : glm::vec3(0, 1, 0);
   p.set("uSunDir", toSun);
@@ -660,7 +461,7 @@ void Renderer::Impl::drawShadows(const DrawList& list, const glm::mat4& viewProj
         {{s.position, std::clamp(s.strength, 0.0f, 1.0f)}, {s.forward.x, s.forward.z, s.size.x, s.size.y}});
   upload(GL_ARRAY_BUFFER, shadowVbo, shadowData, shadowCap);
   shadowProg.use();
-  setSceneUniforms(shadowProg, list, cam, viewProj);
+  setSceneUniforms(shadowProg, list.fog, cam.position, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -710,7 +511,7 @@ void Renderer::Impl::drawLines(const DrawList& list, const glm::mat4& viewProj, 
   if (lineData.empty()) return;
   upload(GL_ARRAY_BUFFER, lineVbo, lineData, lineCap);
   lineProg.use();
-  setSceneUniforms(lineProg, list, cam, viewProj);
+  setSceneUniforms(lineProg, list.fog, cam.position, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -719,65 +520,6 @@ void Renderer::Impl::drawLines(const DrawList& list, const glm::mat4& viewProj, 
   glBindVertexArray(lineVao);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineData.size()));
   ++stats.drawCalls;
-  glDepthMask(GL_TRUE);
-}
-
-void Renderer::Impl::drawParticles(const DrawList& list, const glm::mat4& viewProj, const Camera& cam) {
-  if (list.particles.empty()) return;
-  const glm::vec3 fwd = cam.rotation * glm::vec3(0, 0, 1);
-  const glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0);
-  const glm::vec3 up = cam.rotation * glm::vec3(0, 1, 0);
-  const auto planes = frustumPlanes(viewProj);
-
-  order.clear();
-  std::vector<float> depth(list.particles.size());
-  for (std::size_t i = 0; i < list.particles.size(); ++i) {
-    const Particle& p = list.particles[i];
-    const float reach = p.size + glm::length(p.velocity) * p.stretch;
-    if (!sphereVisible(planes, p.position, reach)) continue;
-    depth[i] = glm::dot(p.position - cam.position, fwd);
-    order.push_back(i);
-  }
-  // Blended particles farthest first, then the additive ones (order-free).
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const bool aa = list.particles[a].additive, ab = list.particles[b].additive;
-    if (aa != ab) return ab;
-    return depth[a] > depth[b];
-  });
-  particleData.clear();
-  std::size_t firstAdditive = order.size();
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const Particle& p = list.particles[order[k]];
-    if (p.additive && firstAdditive == order.size()) firstAdditive = k;
-    particleData.push_back({{p.position, p.size},
-                            p.color,
-                            {p.velocity, p.stretch},
-                            {p.rotation, static_cast<float>(p.shape), 0, 0}});
-  }
-  stats.particles += static_cast<int>(particleData.size());
-  if (particleData.empty()) return;
-  upload(GL_ARRAY_BUFFER, particleVbo, particleData, particleCap);
-
-  particleProg.use();
-  setSceneUniforms(particleProg, list, cam, viewProj);
-  particleProg.set("uCamRight", right);
-  particleProg.set("uCamUp", up);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBindVertexArray(particleVao);
-  auto drawRange = [&](std::size_t first, std::size_t count) {
-    if (!count) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    setInstanceAttribs(sizeof(ParticleGpu), first * sizeof(ParticleGpu), 1, {4, 4, 4, 4});
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-    ++stats.drawCalls;
-  };
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  drawRange(0, firstAdditive);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  drawRange(firstAdditive, particleData.size() - firstAdditive);
   glDepthMask(GL_TRUE);
 }
 
@@ -809,218 +551,8 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   drawShadows(list, viewProj, view.camera);
   drawLines(list, viewProj, view.camera);
   drawBlendedMeshes(list, view, viewProj);
-  if (view.particles) drawParticles(list, viewProj, view.camera);
+  if (view.particles) particles.draw(list, viewProj, view.camera, stats);
   glDisable(GL_SCISSOR_TEST);
-}
-
-// ---- interface --------------------------------------------------------------
-
-void Renderer::Impl::addUiQuad(const UiQuad& q) {
-  if (q.rect.w <= 0 || q.rect.h <= 0 || q.color.w <= 0.0f) return;
-  const glm::vec2 half(q.rect.w * 0.5f, q.rect.h * 0.5f);
-  const glm::vec2 centre(q.rect.x + half.x, q.rect.y + half.y);
-  const glm::vec2 pivot(q.rect.x + q.pivot.x * q.rect.w, q.rect.y + q.pivot.y * q.rect.h);
-  const float c = std::cos(q.rotation), s = std::sin(q.rotation);
-
-  float source = 0, layer = 0;
-  if (q.renderTarget >= 0 && targets.count(q.renderTarget))
-    source = 3;
-  else if (q.texture != TextureKind::None)
-    source = 2, layer = static_cast<float>(q.texture);
-
-  glm::vec4 fill(0.0f);
-  glm::vec2 fillCentre(0.0f);
-  if (q.fill != FillMethod::None) {
-    constexpr float kPi = 3.14159265f;
-    const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
-    const int origin = q.fillOrigin;
-    const float dir = q.fillClockwise ? 1.0f : -1.0f;
-    switch (q.fill) {
-      case FillMethod::None:
-        break;
-      case FillMethod::Horizontal:
-      case FillMethod::Vertical:
-        fill = {q.fill == FillMethod::Horizontal ? 1.0f : 2.0f, amount, origin == 1 ? 1.0f : 0.0f, 0};
-        break;
-      case FillMethod::Radial90: {
-        // Corner and the direction pointing into the rect from it (y up).
-        static const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        static const float inward[4] = {0.25f * kPi, -0.25f * kPi, -0.75f * kPi, 0.75f * kPi};
-        const int o = std::clamp(origin, 0, 3);
-        fillCentre = corners[o];
-        fill = {3, amount, inward[o] + dir * 0.25f * kPi, dir};
-        break;
-      }
-      case FillMethod::Radial180: {
-        static const glm::vec2 edges[4] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-        static const float inward[4] = {0.5f * kPi, 0.0f, -0.5f * kPi, kPi};
-        const int o = std::clamp(origin, 0, 3);
-        fillCentre = edges[o];
-        fill = {4, amount, inward[o] + dir * 0.5f * kPi, dir};
-        break;
-      }
-      case FillMethod::Radial360: {
-        static const float start[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
-        fill = {5, amount, start[std::clamp(origin, 0, 3)], dir};
-        break;
-      }
-    }
-    if (amount <= 0.0f) return;
-  }
-
-  const glm::vec2 corners[4] = {{q.rect.x, q.rect.y},
-                                {q.rect.x + q.rect.w, q.rect.y},
-                                {q.rect.x + q.rect.w, q.rect.y + q.rect.h},
-                                {q.rect.x, q.rect.y + q.rect.h}};
-  const glm::vec2 uvs[4] = {{q.uv.x, q.uv.y},
-                            {q.uv.x + q.uv.w, q.uv.y},
-                            {q.uv.x + q.uv.w, q.uv.y + q.uv.h},
-                            {q.uv.x, q.uv.y + q.uv.h}};
-  for (int i = 0; i < 4; ++i) {
-    UiVertex v{};
-    const glm::vec2 d = corners[i] - pivot;
-    // Counter-clockwise on a y-down screen.
-    v.pos = pivot + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
-    glm::vec2 uv = uvs[i];
-    if (source == 3) uv.y = 1.0f - uv.y;  // render targets are stored bottom row first
-    v.uv = uv;
-    v.local = corners[i] - centre;
-    v.color[0] = toByte(q.color.x), v.color[1] = toByte(q.color.y);
-    v.color[2] = toByte(q.color.z), v.color[3] = toByte(q.color.w);
-    v.border[0] = toByte(q.borderColor.x), v.border[1] = toByte(q.borderColor.y);
-    v.border[2] = toByte(q.borderColor.z), v.border[3] = toByte(q.borderColor.w);
-    v.shape = {half, q.cornerRadius, static_cast<float>(q.shape)};
-    v.mode = {source, layer, q.borderWidth, q.ringWidth};
-    v.fill = fill;
-    v.fillCentre = fillCentre;
-    uiData.push_back(v);
-  }
-  ++stats.uiQuads;
-}
-
-void Renderer::Impl::addUiText(const UiText& t) {
-  if (t.text.empty() || t.color.w <= 0.0f) return;
-  const Font& f = font(t.style.bold, t.style.italic);
-  const TextLayout layout = layoutText(f, &atlas, t.text, t.box, t.style);
-  auto emit = [&](glm::vec2 offset, const Color& col) {
-    for (const GlyphQuad& g : layout.quads) {
-      const glm::vec2 p0(g.rect.x + offset.x, g.rect.y + offset.y);
-      const glm::vec2 p1 = p0 + glm::vec2(g.rect.w, g.rect.h);
-      const glm::vec2 pos[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
-      const glm::vec2 uv[4] = {g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}};
-      for (int i = 0; i < 4; ++i) {
-        UiVertex v{};
-        v.pos = pos[i];
-        v.uv = uv[i];
-        v.color[0] = toByte(col.x), v.color[1] = toByte(col.y);
-        v.color[2] = toByte(col.z), v.color[3] = toByte(col.w);
-        v.mode = {1, 0, 0, 0};
-        uiData.push_back(v);
-      }
-      ++stats.uiQuads;
-    }
-  };
-  if (t.shadowOffset != glm::vec2(0.0f)) emit(t.shadowOffset, t.shadowColor);
-  emit(glm::vec2(0.0f), t.color);
-}
-
-void Renderer::Impl::drawUi(const DrawList& list, glm::ivec2 size) {
-  if (list.ui.empty()) return;
-  // Batches split where the clip rect or the shown render target changes.
-  struct UiBatch {
-    std::size_t firstQuad, quadCount;
-    bool clip;
-    Rect clipRect;
-    int target;
-  };
-  std::vector<UiBatch> uiBatches;
-  uiData.clear();
-  for (const UiElement& e : list.ui) {
-    const std::size_t before = uiData.size() / 4;
-    int target = -1;
-    if (const auto* q = std::get_if<UiQuad>(&e.item)) {
-      addUiQuad(*q);
-      if (q->renderTarget >= 0 && targets.count(q->renderTarget)) target = q->renderTarget;
-    } else {
-      addUiText(std::get<UiText>(e.item));
-    }
-    const std::size_t added = uiData.size() / 4 - before;
-    if (!added) continue;
-    const bool sameClip =
-        !uiBatches.empty() && uiBatches.back().clip == e.clip &&
-        (!e.clip ||
-         (uiBatches.back().clipRect.x == e.clipRect.x && uiBatches.back().clipRect.y == e.clipRect.y &&
-          uiBatches.back().clipRect.w == e.clipRect.w && uiBatches.back().clipRect.h == e.clipRect.h));
-    const bool sameTarget = !uiBatches.empty() && (target < 0 || uiBatches.back().target == target);
-    if (sameClip && sameTarget) {
-      uiBatches.back().quadCount += added;
-      if (target >= 0) uiBatches.back().target = target;
-    } else {
-      uiBatches.push_back({before, added, e.clip, e.clipRect, target});
-    }
-  }
-  if (uiData.empty()) return;
-
-  if (atlas.dirty()) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int y0 = atlas.dirtyBegin(), rows = atlas.dirtyEnd() - atlas.dirtyBegin();
-    glTexSubImage2D(
-        GL_TEXTURE_2D, 0, 0, y0, atlas.size(), rows, GL_RED, GL_UNSIGNED_BYTE,
-        atlas.pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(atlas.size()));
-    atlas.markClean();
-  }
-
-  const std::size_t quads = uiData.size() / 4;
-  std::vector<std::uint32_t> indices;
-  if (quads * 6 * sizeof(std::uint32_t) > uiIndexCap) {
-    indices.reserve(quads * 6);
-    for (std::uint32_t i = 0; i < quads; ++i)
-      indices.insert(indices.end(), {4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3});
-  }
-  glBindVertexArray(uiVao);
-  upload(GL_ARRAY_BUFFER, uiVbo, uiData, uiCap);
-  if (!indices.empty()) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
-    uiIndexCap = indices.size() * sizeof(std::uint32_t);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndexCap), indices.data(),
-                 GL_STATIC_DRAW);
-  }
-
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  uiProg.use();
-  uiProg.set("uScreen", glm::vec2(size));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-  for (const UiBatch& b : uiBatches) {
-    if (b.clip) {
-      const int cx = static_cast<int>(std::floor(b.clipRect.x));
-      const int cw = std::max(0, static_cast<int>(std::ceil(b.clipRect.x + b.clipRect.w)) - cx);
-      const int ch = std::max(0, static_cast<int>(std::ceil(b.clipRect.h)));
-      const int cy = size.y - static_cast<int>(std::floor(b.clipRect.y)) - ch;
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(cx, cy, cw, ch);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    if (b.target >= 0) {
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, targets[b.target].color);
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
-    ++stats.drawCalls;
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -1082,7 +614,7 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
   Impl& r = *impl_;
   r.stats = {};
   size = glm::max(size, glm::ivec2(1));
-  r.atlas.beginFrame();
+  r.ui.beginFrame();
   r.ensureTarget(r.frame, size);
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
@@ -1108,7 +640,13 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
-  r.drawUi(list, size);
+  r.ui.draw(
+      list, size, r.textureArray,
+      [&r](int id) {
+        auto it = r.targets.find(id);
+        return it == r.targets.end() ? 0u : it->second.color;
+      },
+      r.stats);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1132,7 +670,7 @@ Image Renderer::capture() const {
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-const Font& Renderer::font(bool bold, bool italic) const { return impl_->font(bold, italic); }
+const Font& Renderer::font(bool bold, bool italic) const { return impl_->ui.font(bold, italic); }
 
 std::string Renderer::describeContext() const {
   auto str = [](GLenum e) {
