@@ -1,0 +1,68 @@
+#include "modes/parking/BrakeLights.h"
+
+#include "modes/parking/parkingCollision.h"
+#include "platform/engine/Log.h"
+#include "transport/ChangePlayerVehicle.h"
+
+namespace at {
+
+AT_REGISTER(BrakeMatIndex)
+AT_REGISTER(BrakeLightsController)
+AT_REGISTER(BrakeLightsControllerParkingMode)
+
+void BrakeMatIndex::describe(Type<BrakeMatIndex>& t) { t.field("BrakeIndex", &BrakeMatIndex::BrakeIndex); }
+
+void BrakeLightsController::describe(Type<BrakeLightsController>& t) {
+  using C = BrakeLightsController;
+  t.field("changePlayerVehicle", &C::changePlayerVehicle)
+      .field("_brakeLights", &C::_brakeLights)
+      .op("BrakePressed", &C::BrakePressed)
+      .op("BrakeReleased", &C::BrakeReleased);
+}
+
+void BrakeLightsControllerParkingMode::describe(Type<BrakeLightsControllerParkingMode>&) {}
+
+namespace parking {
+
+void lightBrake(std::vector<MaterialRef>& lights, int index, bool pressed, const char* who) {
+  if (index <= 0) return;
+  const size_t entry = static_cast<size_t>(index - 1);
+  if (entry >= lights.size() || !lights[entry]) {
+    log::error("{}: there is no brake-light material {}", who, index);
+    return;
+  }
+  // The fifth car's lamps are brighter on their own: they glow at 2.5.
+  const float on = index == 5 ? 2.5f : 4.0f;
+  lights[entry]->setFloat(kIntensity, pressed ? on : 0.0f);
+}
+
+}  // namespace parking
+
+void BrakeLightsController::start() {
+  // The materials outlive the level: a level left while braking would keep
+  // them lit in the next one.
+  for (auto& m : _brakeLights)
+    if (m) m->setFloat(parking::kIntensity, 0.0f);
+}
+
+int BrakeLightsController::currentIndex() const {
+  GameObject* vehicle = changePlayerVehicle ? changePlayerVehicle->currentVehicle.get() : nullptr;
+  auto* c = vehicle ? vehicle->getComponent<parkingCollision>() : nullptr;
+  return c ? c->BrakeMaterialIndex : 0;
+}
+
+int BrakeLightsControllerParkingMode::currentIndex() const {
+  GameObject* vehicle = changePlayerVehicle ? changePlayerVehicle->currentVehicle.get() : nullptr;
+  auto* c = vehicle ? vehicle->getComponent<BrakeMatIndex>() : nullptr;
+  return c ? c->BrakeIndex : 0;
+}
+
+void BrakeLightsController::BrakePressed() {
+  parking::lightBrake(_brakeLights, currentIndex(), true, typeInfo()->name.c_str());
+}
+
+void BrakeLightsController::BrakeReleased() {
+  parking::lightBrake(_brakeLights, currentIndex(), false, typeInfo()->name.c_str());
+}
+
+}  // namespace at

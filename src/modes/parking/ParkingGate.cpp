@@ -1,0 +1,33 @@
+#include "modes/parking/ParkingGate.h"
+
+#include "platform/engine/Log.h"
+#include "platform/tween/TweenManager.h"
+#include "transport/TriggerOwner.h"
+
+namespace at {
+
+AT_REGISTER(ParkingGate)
+
+void ParkingGate::describe(Type<ParkingGate>& t) {
+  t.field("Barrier", &ParkingGate::Barrier)
+      .field("Open", &ParkingGate::Open)
+      .field("Close", &ParkingGate::Close);
+}
+
+void ParkingGate::swingTo(const Vec3& euler) {
+  if (!Barrier) {
+    log::error("{}: no Barrier arm to swing", describe());
+    return;
+  }
+  tween::localRotate(Barrier->transform(), euler, kSwingSeconds);
+}
+
+void ParkingGate::onTriggerEnter(Collider& other) {
+  if (triggerOwner(other).compareTag("Player")) swingTo(Open);
+}
+
+void ParkingGate::onTriggerExit(Collider& other) {
+  if (triggerOwner(other).compareTag("Player")) swingTo(Close);
+}
+
+}  // namespace at
