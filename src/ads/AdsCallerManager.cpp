@@ -1,11 +1,11 @@
 #include "ads/AdsCallerManager.h"
 
-#include "core/SavedKeys.h"
-#include "core/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/Registry.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 
@@ -339,7 +339,7 @@ void AdsCallerManager::payMultipleReward() {
   auto& prefs = engine().prefs();
   prefs.setInt(keys::RewardWacthed, 1);
   prefs.setInt(keys::coins, prefs.getInt(keys::coins) + 500);
-  if (Component* menu = core::singleton("mainMenuController", "_instance"))
+  if (Component* menu = shared::singleton("mainMenuController", "_instance"))
     engine().call(*menu, "CallActivateRewardButton");
   RequestAndLoadRewardedInterstitialAd();
 }

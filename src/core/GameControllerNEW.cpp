@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include "ads/AdsCallerManager.h"
-#include "core/SavedKeys.h"
-#include "core/Singletons.h"
 #include "core/flow/LoadingMessages.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -24,6 +22,8 @@
 #include "platform/vehicle/MobileInputButtons.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "shared/Registry.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 
@@ -169,21 +169,21 @@ void GameControllerNEW::setMusicVolume(float v) {
 }
 
 std::string GameControllerNEW::missionType() const {
-  Component* missions = core::singleton("CarTransportController", "Instance");
+  Component* missions = shared::singleton("CarTransportController", "Instance");
   if (!missions) return {};
-  auto type = core::readPath(*missions, "CurrentMissionType");
-  if (!type) type = core::readPath(*missions, "activeLevelMission.type");
+  auto type = shared::readPath(*missions, "CurrentMissionType");
+  if (!type) type = shared::readPath(*missions, "activeLevelMission.type");
   if (!type) {
     log::error("CarTransportController has no mission type to read");
     return {};
   }
-  return core::enumName(*type);
+  return shared::enumName(*type);
 }
 
 void GameControllerNEW::setCraneCanvas(const char* type, const char* field, bool shown) {
-  Component* crane = core::singleton(type, field);
+  Component* crane = shared::singleton(type, field);
   if (!crane) return;
-  auto canvas = core::readPath(*crane, "controllerCanvas");
+  auto canvas = shared::readPath(*crane, "controllerCanvas");
   GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
   if (!obj) {
     log::error("{} has no control canvas", type);

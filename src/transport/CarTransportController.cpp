@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "core/GameControllerNEW.h"
-#include "core/SavedKeys.h"
-#include "core/Singletons.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/Registry.h"
+#include "shared/SavedKeys.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/Trailers.h"
 #include "transport/VehicleHandOver.h"
@@ -165,9 +165,9 @@ void handToPlayer(GameObject* car) {
 
 // The mobile crane's control canvas (machines subsystem), reached by name.
 void showMobileCraneCanvas(bool shown) {
-  Component* crane = core::singleton("MobileCraneController", "Instance");
+  Component* crane = shared::singleton("MobileCraneController", "Instance");
   if (!crane) return;
-  auto canvas = core::readPath(*crane, "controllerCanvas");
+  auto canvas = shared::readPath(*crane, "controllerCanvas");
   GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
   if (!obj) {
     log::error("MobileCraneController has no controllerCanvas");

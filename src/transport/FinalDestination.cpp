@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/GameControllerNEW.h"
-#include "core/SavedKeys.h"
-#include "core/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -12,6 +10,8 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/Registry.h"
+#include "shared/SavedKeys.h"
 #include "transport/CarTransportController.h"
 #include "transport/TriggerOwner.h"
 
@@ -48,9 +48,9 @@ void show(const Ref<GameObject>& o, bool on) {
 
 // A crane's control canvas (machines subsystem), reached by name.
 void showCraneCanvas(const char* type, const char* field, bool shown) {
-  Component* crane = core::singleton(type, field);
+  Component* crane = shared::singleton(type, field);
   if (!crane) return;
-  auto canvas = core::readPath(*crane, "controllerCanvas");
+  auto canvas = shared::readPath(*crane, "controllerCanvas");
   GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
   if (!obj) {
     log::error("{} has no control canvas", type);
@@ -160,8 +160,8 @@ void FinalDestination::FirstCarParkedOutSideTruck() {
 }
 
 void FinalDestination::MobileCraneParked() {
-  Component* crane = core::singleton("MobileCraneController", "Instance");
-  auto player = crane ? core::readPath(*crane, "player") : std::nullopt;
+  Component* crane = shared::singleton("MobileCraneController", "Instance");
+  auto player = crane ? shared::readPath(*crane, "player") : std::nullopt;
   GameObject* vehicle = player ? player->asGameObject() : nullptr;
   if (!vehicle) log::error("{}: there is no mobile crane vehicle to park", describe());
   if (auto* vc = vehicle ? vehicle->getComponent<VehicleController>() : nullptr) {

@@ -1,12 +1,12 @@
 #include "transport/Trailers.h"
 
 #include "core/GameControllerNEW.h"
-#include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/SavedKeys.h"
 #include "transport/TriggerOwner.h"
 
 namespace at {

@@ -1,9 +1,9 @@
 #include "transport/VehicleSwitcherLink.h"
 
-#include "core/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/reflect/TypeInfo.h"
+#include "shared/Registry.h"
 
 namespace at {
 
@@ -18,7 +18,7 @@ VehicleSwitcherLink VehicleSwitcherLink::find(std::string_view who) {
     log::info("{}: {} is not part of this game build", who, type);
     return {};
   }
-  if (Component* live = core::singleton(type, "instance", true)) return VehicleSwitcherLink(live);
+  if (Component* live = shared::singleton(type, "instance", true)) return VehicleSwitcherLink(live);
   for (GameObject* o : engine().allObjects(false))
     if (Component* c = o->getComponent(type)) return VehicleSwitcherLink(c);
   log::info("{}: no {} in this scene", who, type);

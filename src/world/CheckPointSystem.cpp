@@ -1,10 +1,10 @@
 #include "world/CheckPointSystem.h"
 
-#include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 

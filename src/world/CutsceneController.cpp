@@ -1,8 +1,8 @@
 #include "world/CutsceneController.h"
 
-#include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 

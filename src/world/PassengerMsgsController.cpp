@@ -1,9 +1,9 @@
 #include "world/PassengerMsgsController.h"
 
-#include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "AdsFixture.h"
-#include "core/SavedKeys.h"
+#include "shared/SavedKeys.h"
 
 using namespace adstest;
 using at::AdsCallerManager;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/GameControllerNEW.h"
-#include "core/SavedKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -24,6 +23,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "shared/SavedKeys.h"
 
 namespace coretest {
 

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "SwitchingFixture.h"
-#include "core/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/Renderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
+#include "shared/SavedKeys.h"
 #include "world/ArrowOffsetChanger.h"
 #include "world/CheckPointSystem.h"
 #include "world/CheckpointChain.h"

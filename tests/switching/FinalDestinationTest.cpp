@@ -2,8 +2,8 @@
 // vehicle onto the spot, completion after 2.5 s, the parking sign, the level
 // clear with its bonus unlock.
 #include "SwitchingFixture.h"
-#include "core/SavedKeys.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/SavedKeys.h"
 #include "transport/FinalDestination.h"
 
 namespace at::test {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/SavedKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +20,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/TrailerHitch.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/SavedKeys.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/CarTransportController.h"
 #include "transport/ChangePlayerVehicle.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "TransportFixture.h"
-#include "core/SavedKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
@@ -11,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/SavedKeys.h"
 #include "transport/ParkingInTruck.h"
 #include "transport/Trailers.h"
 #include "transport/TransportersAnimCheck.h"

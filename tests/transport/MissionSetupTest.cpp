@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "TransportFixture.h"
-#include "core/SavedKeys.h"
 #include "platform/misc/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/SavedKeys.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/Trailers.h"
 #include "transport/truckRigidBodyController.h"

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <random>
 
-#include "core/SavedKeys.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/RenderSettings.h"
 #include "platform/misc/Minimap.h"
@@ -11,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/SavedKeys.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/truckRigidBodyController.h"
 

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "TransportFixture.h"
-#include "core/SavedKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/Input.h"
@@ -15,6 +14,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Scrollbar.h"
+#include "shared/SavedKeys.h"
 #include "world/ChangeSkyBox.h"
 #include "world/CutsceneController.h"
 #include "world/TimelineEndRelay.h"

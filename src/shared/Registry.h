@@ -13,7 +13,7 @@
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/Value.h"
 
-namespace at::core {
+namespace at::shared {
 
 // The live component held by the static field `field` of the registered type
 // `type`; nullptr when the type, the field or the object is missing (logged
@@ -63,4 +63,4 @@ inline std::string enumName(const Value& v) {
   return std::to_string(v.asInt());
 }
 
-}  // namespace at::core
+}  // namespace at::shared
