@@ -1,5 +1,6 @@
-// Throughput of the saved-settings stores. File-store writes are each one
-// durable commit, so they measure the disk's sync latency more than our code.
+// Throughput of the saved-settings stores. Each write here is committed on its
+// own, as a frame with one write is; so file-store writes measure the disk's
+// sync latency more than our code.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -48,6 +49,7 @@ void writeInts(benchmark::State& state, at::SettingsStore& store) {
   int i = 0;
   for (auto _ : state) {
     store.setInt(keys[static_cast<size_t>(i) % kKeys], i);
+    store.commit();
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
@@ -59,6 +61,7 @@ void writeStrings(benchmark::State& state, at::SettingsStore& store) {
   size_t i = 0;
   for (auto _ : state) {
     store.setString(keys[i % kKeys], values[i & 1]);
+    store.commit();
     ++i;
   }
   state.SetItemsProcessed(state.iterations());

@@ -338,7 +338,7 @@ void AdsCallerManager::RewardedAdShowMultiple() {
 void AdsCallerManager::payMultipleReward() {
   auto& prefs = engine().prefs();
   prefs.setInt(keys::RewardWacthed, 1);
-  prefs.setInt(keys::coins, prefs.getInt(keys::coins) + 500);
+  addToInt(prefs, keys::coins, 500);
   if (Component* menu = shared::singleton("mainMenuController", "_instance"))
     engine().call(*menu, "CallActivateRewardButton");
   RequestAndLoadRewardedInterstitialAd();
@@ -356,7 +356,7 @@ void AdsCallerManager::RewardedAdShow_Menu(int Adcounter) {
     if (engine().activeSceneIndex() != 1) return;
     auto& p = engine().prefs();
     if (*counter == 1) {
-      p.setInt(keys::PocketCash, p.getInt(keys::PocketCash) + 1000);
+      addToInt(p, keys::PocketCash, 1000);
       p.setInt(keys::RewardWacthed, 2);
     } else if (*counter == 0) {
       p.setInt(keys::RewardWacthed, 1);

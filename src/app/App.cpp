@@ -20,11 +20,15 @@ App::App(const AppOptions& options, const std::filesystem::path& executable) : o
   engine_->setSceneSource(content_);
   if (!content_->layers().empty()) engine_->setLayerNames(content_->layers());
   // Headless runs keep settings in memory unless a folder is named; the
-  // window client always keeps them in the user's data folder.
+  // window client always keeps them in the user's data folder. A folder held
+  // by another copy of the game stops a headless run (DataFolderInUse); a
+  // window shows what the other copy saved and says in the menu that it
+  // saves nothing.
+  const WhenInUse whenInUse = options.headless ? WhenInUse::Refuse : WhenInUse::ReadOnly;
   if (options.dataDir)
-    engine_->setPrefs(openFileStore(*options.dataDir));
+    engine_->setPrefs(openFileStore(*options.dataDir, whenInUse));
   else if (!options.headless)
-    engine_->setPrefs(openFileStore(defaultDataDir()));
+    engine_->setPrefs(openFileStore(defaultDataDir(), whenInUse));
   installPlugins(*engine_);
   if (options.offline) Device::of(*engine_).setInternetReachable(false);
 }

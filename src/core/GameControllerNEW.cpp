@@ -505,13 +505,13 @@ void GameControllerNEW::ClearLevel() {
   invoke("turnoffmusic", 2.5);
   setText(levelClearTime, gameTime ? gameTime->text : std::string());
   auto& p = prefs();
-  p.setInt(keys::coins, p.getInt(keys::coins) + 500);
+  addToInt(p, keys::coins, 500);
   setText(levelClearScore, std::to_string(p.getInt(keys::coins)));
   // Replaying an older level pays, but unlocks nothing.
   if (progressKey.empty()) {
     log::error("{}: progressKey is empty; the level's grid does not open further", Component::describe());
   } else if (playedLevel() >= p.getInt(progressKey)) {
-    p.setInt(progressKey, p.getInt(progressKey) + 1);
+    addToInt(p, progressKey, 1);
   }
   if (p.getInt(keys::levelsCleared) > 3) {
     if (auto* ads = AdsCallerManager::Instance())

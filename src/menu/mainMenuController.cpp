@@ -170,8 +170,9 @@ void mainMenuController::awake() {
     return;
   }
   // The very first run of the game: these defaults are the starting state of
-  // every screen and level.
-  p.setInt("firstTime", 1);
+  // every screen and level. They are saved together at the end of the frame;
+  // "firstTime" goes last all the same, so that no store can ever hold it
+  // without the defaults it stands for.
   p.setInt("levelsCleared", 1);
   // The parking grid's first level is open from the start, as the career's is.
   p.setInt("levelsClearedParking", 1);
@@ -184,6 +185,7 @@ void mainMenuController::awake() {
   p.setInt(ownKey("truk", 0), 1);
   p.setInt(ownKey("trailer", 0), 1);
   p.setInt(ownKey("car", 0), 1);
+  p.setInt("firstTime", 1);
 }
 
 void mainMenuController::start() {
@@ -559,9 +561,7 @@ void mainMenuController::CheckCoins() {
     if (Text* t = label.get()) t->setText(coins);
 }
 
-void mainMenuController::IncrementCoins(int value) {
-  prefs().setInt("coins", prefs().getInt("coins") + value);
-}
+void mainMenuController::IncrementCoins(int value) { addToInt(prefs(), "coins", value); }
 
 bool mainMenuController::InternetStatus() const { return Device::current().internetReachable(); }
 
@@ -652,7 +652,7 @@ bool mainMenuController::buy(int index, const std::vector<int>& prices, const ch
   }
   p.setInt(key, 1);
   flow::setText(*this, priceLabel, labelField, kUnlocked);
-  p.setInt("coins", coins - price);
+  p.setInt("coins", saturatingAdd(coins, -static_cast<long long>(price)));
   flow::setActive(*this, buyButton, buttonField, false);
   if (AudioSource* s = buttonClickSource.get())
     s->playOneShot(purchaseSound);

@@ -67,7 +67,7 @@ void TestCounter::start() {
   }
   if (!prefsKey.empty()) {
     auto& prefs = engine().prefs();
-    prefs.setInt(prefsKey, prefs.getInt(prefsKey) + 1);
+    addToInt(prefs, prefsKey, 1);
   }
 }
 

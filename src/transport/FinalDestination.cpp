@@ -140,7 +140,7 @@ void FinalDestination::LevelNoclearUnlocked() {
   const int mode = prefs.getInt(keys::levelmode, 0);
   if (mode == 1 && prefs.getInt(keys::levelUnlockedpro, 0) < n) prefs.setInt(keys::levelUnlockedpro, n);
   if (mode == 0 && prefs.getInt(keys::levelUnlockedamt, 0) < n) prefs.setInt(keys::levelUnlockedamt, n);
-  prefs.setInt(keys::coins, prefs.getInt(keys::coins, 0) + kBonusCoins);
+  addToInt(prefs, keys::coins, kBonusCoins);
 }
 
 void FinalDestination::FirstCarParkedInTruck() {

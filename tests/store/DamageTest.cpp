@@ -55,27 +55,19 @@ struct Damage {
   std::function<void(DamagedFile&)> apply;
 };
 
-TEST_F(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
-  // Keeps `keep(size)` bytes of a good file.
-  auto truncated = [](uintmax_t (*keep)(uintmax_t)) {
-    return [keep](DamagedFile& t) {
-      t.writeGoodFile();
-      fs::resize_file(t.dbFile(), keep(fs::file_size(t.dbFile())));
-    };
+// Keeps `keep(size)` bytes of a good file.
+std::function<void(DamagedFile&)> truncated(uintmax_t (*keep)(uintmax_t)) {
+  return [keep](DamagedFile& t) {
+    t.writeGoodFile();
+    fs::resize_file(t.dbFile(), keep(fs::file_size(t.dbFile())));
   };
+}
+
+TEST_F(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
   const Damage damages[] = {
       {"garbage", "not a database",
        [](DamagedFile& t) { writeFile(t.dbFile(), "this is not what the game wrote\n"); }},
-      {"corrupted header", "not a database",
-       [](DamagedFile& t) {
-         t.writeGoodFile();
-         std::string bytes = readFile(t.dbFile());
-         bytes.replace(0, 16, "SQLite format 9\0", 16);
-         writeFile(t.dbFile(), bytes);
-       }},
       {"cut inside the header", "malformed", truncated([](uintmax_t) -> uintmax_t { return 60; })},
-      {"cut in half", "malformed", truncated([](uintmax_t n) { return n / 2; })},
-      {"last page cut short", "integrity check failed", truncated([](uintmax_t n) { return n - 2048; })},
       {"someone else's database", "no settings table",
        [](DamagedFile& t) { t.runSql("CREATE TABLE scores(name TEXT, points INT)"); }},
       {"settings table of another shape", "settings table has columns (name*,value)",
@@ -105,11 +97,72 @@ TEST_F(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(log.containsError(dbFile().string())) << line;
     EXPECT_TRUE(log.containsError(moved[0].string())) << line;
     EXPECT_TRUE(log.containsError(d.reason)) << line;
+    EXPECT_THAT(store->notice(), ::testing::HasSubstr("damaged and could not be read"));
 
     // The replacement is a working store file.
     store->setInt("coins", 1000);
     store.reset();
     EXPECT_EQ(openFileStore(folder_)->getInt("coins"), 1000);
+    EXPECT_EQ(asides().size(), 1u);
+  }
+}
+
+TEST_F(DamagedFile, EveryRowThatStillReadsIsKept) {
+  const struct {
+    Damage damage;
+    int atLeast;  // of the 200 rows
+  } cases[] = {
+      {{"cut in half", "malformed", truncated([](uintmax_t n) { return n / 2; })}, 40},
+      {{"last page cut short", "integrity check failed", truncated([](uintmax_t n) { return n - 2048; })},
+       150},
+      {{"corrupted header", "not a database",
+        [](DamagedFile& t) {
+          t.writeGoodFile();
+          std::string bytes = readFile(t.dbFile());
+          bytes.replace(0, 16, "SQLite format 9\0", 16);
+          writeFile(t.dbFile(), bytes);
+        }},
+       200},
+      {{"a page in the middle overwritten", "integrity check failed",
+        [](DamagedFile& t) {
+          t.writeGoodFile();
+          std::string bytes = readFile(t.dbFile());
+          bytes.replace(4 * 4096, 4096, std::string(4096, '\x5a'));
+          writeFile(t.dbFile(), bytes);
+        }},
+       120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage.name);
+    useFolder(c.damage.name);
+    c.damage.apply(*this);
+    std::string original = readFile(dbFile());
+
+    LogCapture log;
+    int kept = 0;
+    {
+      auto store = openFileStore(folder_);
+      for (int i = 0; i < 200; ++i) {
+        std::string key = "key" + std::to_string(i);
+        if (!store->hasKey(key)) continue;
+        ++kept;
+        EXPECT_EQ(store->getString(key), std::string(100, 'x')) << key;
+      }
+      EXPECT_GE(kept, c.atLeast);
+      EXPECT_LE(kept, 200);
+      EXPECT_THAT(store->notice(), ::testing::HasSubstr("everything that could still be read was kept"));
+      ASSERT_EQ(asides().size(), 1u);
+      EXPECT_EQ(readFile(asides()[0]), original) << "the damaged file must be kept as it was";
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_TRUE(log.containsError(c.damage.reason)) << log.lines()[0].text;
+      EXPECT_TRUE(log.containsError("kept the " + std::to_string(kept) + " settings")) << log.lines()[0].text;
+    }
+    // The kept rows are in the new file; it opens cleanly, with nothing to tell.
+    auto reopened = openFileStore(folder_);
+    int again = 0;
+    for (int i = 0; i < 200; ++i) again += reopened->hasKey("key" + std::to_string(i));
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(reopened->notice(), "");
     EXPECT_EQ(asides().size(), 1u);
   }
 }

@@ -9,6 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <optional>
+
 #include "StoreFixture.h"
 
 namespace at::test {
@@ -33,6 +38,7 @@ class EveryStore : public StoreFolder, public ::testing::WithParamInterface<bool
 
 TEST_P(EveryStore, ReadsAsAnotherTypeGiveTheDefault) {
   SettingsStore& s = *store_;
+  LogCapture log;
   s.setInt("i", 7);
   s.setFloat("f", 2.5f);
   s.setString("s", "12");
@@ -48,6 +54,12 @@ TEST_P(EveryStore, ReadsAsAnotherTypeGiveTheDefault) {
   EXPECT_EQ(s.getString("s", "none"), "12");
   EXPECT_EQ(s.getInt("s", -1), -1);
   EXPECT_EQ(s.getFloat("s", -1.0f), -1.0f);
+
+  // Each wrongly typed key is told once, by name.
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_TRUE(log.containsError("\"i\" holds an int where a float is read"));
+  EXPECT_TRUE(log.containsError("\"f\" holds a float where an int is read"));
+  EXPECT_TRUE(log.containsError("\"s\" holds a string where an int is read"));
 
   // Absent keys: the caller's default, or the interface's own.
   EXPECT_EQ(s.getInt("absent", 3), 3);
@@ -152,7 +164,104 @@ TEST_F(FileStore, KeepsEveryValueAcrossReopening) {
   store->clear();
   store.reset();
   EXPECT_FALSE(openFileStore(dir_)->hasKey("coins"));
-  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+  // The one line: expectSamples reads the string "Control" as an int.
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.containsError("\"Control\" holds a string where an int is read"));
+}
+
+// What another process would find in the file now.
+std::optional<int> intOnDisk(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<int> found;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return found;
+}
+
+TEST_F(FileStore, WritesReachTheFileTogetherAtCommit) {
+  auto store = openFileStore(dir_);
+  store->setInt("coins", 1500);
+  store->setInt("levelsCleared", 2);
+  EXPECT_EQ(store->getInt("coins"), 1500) << "a write is read back at once";
+  EXPECT_EQ(intOnDisk(dbFile(), "coins"), std::nullopt);
+  store->commit();
+  EXPECT_EQ(intOnDisk(dbFile(), "coins"), 1500);
+  EXPECT_EQ(intOnDisk(dbFile(), "levelsCleared"), 2);
+
+  // A clear is staged like a write, and so is what follows it.
+  store->clear();
+  store->setInt("coins", 7);
+  EXPECT_EQ(intOnDisk(dbFile(), "levelsCleared"), 2);
+  store->commit();
+  EXPECT_EQ(intOnDisk(dbFile(), "levelsCleared"), std::nullopt);
+  EXPECT_EQ(intOnDisk(dbFile(), "coins"), 7);
+
+  // Closing commits what is left.
+  store->setInt("coins", 8);
+  store.reset();
+  EXPECT_EQ(intOnDisk(dbFile(), "coins"), 8);
+}
+
+TEST_F(FileStore, OneGamePerDataFolder) {
+  auto first = openFileStore(dir_);
+  first->setInt("coins", 600);
+  first->commit();
+  first->setInt("coins", 700);  // not committed yet: the second copy cannot see it
+
+  EXPECT_THROW(openFileStore(dir_), DataFolderInUse);
+  // Another process is refused the same way.
+  pid_t pid = fork();
+  if (pid == 0) {
+    try {
+      openFileStore(dir_);
+    } catch (const DataFolderInUse&) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+
+  // A window may look: it reads what was saved, saves nothing, and says so.
+  {
+    auto viewer = openFileStore(dir_, WhenInUse::ReadOnly);
+    EXPECT_EQ(viewer->getInt("coins"), 600);
+    EXPECT_THAT(viewer->notice(), ::testing::HasSubstr("Another copy of the game"));
+    viewer->setInt("coins", 99999);
+    viewer->commit();
+  }
+  first.reset();
+  auto after = openFileStore(dir_);
+  EXPECT_EQ(after->getInt("coins"), 700);
+  EXPECT_EQ(after->notice(), "");
+}
+
+TEST(SaturatingAdd, HoldsAtTheEndsOfInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value;
+    long long delta;
+    int expected;
+  } cases[] = {
+      {1000, 500, 1500},      {kMax - 100, 500, kMax}, {kMax, 1, kMax},      {kMax, -1, kMax - 1},
+      {kMin + 5, -500, kMin}, {0, -4000, -4000},       {0, 1LL << 40, kMax},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(saturatingAdd(c.value, c.delta), c.expected) << c.value << " + " << c.delta;
+  auto store = makeMemoryStore();
+  store->setInt("coins", kMax - 200);
+  addToInt(*store, "coins", 500);
+  EXPECT_EQ(store->getInt("coins"), kMax);
+  addToInt(*store, "absent", 500);
+  EXPECT_EQ(store->getInt("absent"), 500);
 }
 
 TEST_F(FileStore, CreatesMissingFolders) {
@@ -192,7 +301,7 @@ bool readInt(int fd, int* out) {
   return true;
 }
 
-TEST_F(FileStore, EveryFinishedWriteSurvivesSigkill) {
+TEST_F(FileStore, EveryCommitSurvivesSigkill) {
   constexpr int kWrites = 1'000'000;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -201,8 +310,10 @@ TEST_F(FileStore, EveryFinishedWriteSurvivesSigkill) {
     close(fds[0]);
     auto store = openFileStore(dir_);
     for (int i = 0; i < kWrites; ++i) {
+      // One frame's writes: they land together or not at all.
       store->setInt("k" + std::to_string(i), i);
       store->setString("last", std::to_string(i));
+      store->commit();
       if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
     _exit(0);
@@ -223,10 +334,12 @@ TEST_F(FileStore, EveryFinishedWriteSurvivesSigkill) {
   LogCapture log;
   auto store = openFileStore(dir_);
   for (int i = 0; i <= last; ++i) ASSERT_EQ(store->getInt("k" + std::to_string(i), -1), i) << "write " << i;
-  // The write in flight at the kill may or may not have landed; nothing later.
+  // The commit in flight at the kill may or may not have landed, but whole;
+  // nothing later.
   EXPECT_FALSE(store->hasKey("k" + std::to_string(last + 2)));
   int lastSeen = std::stoi(store->getString("last"));
   EXPECT_TRUE(lastSeen == last || lastSeen == last + 1) << lastSeen << " vs " << last;
+  EXPECT_EQ(store->hasKey("k" + std::to_string(last + 1)), lastSeen == last + 1);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   for (auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();

@@ -7,6 +7,7 @@
 #include "app/Entry.h"
 #include "app/scenario/Runner.h"
 #include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace at {
 
@@ -33,6 +34,10 @@ int runScript(const AppOptions& options, const std::filesystem::path& executable
   std::unique_ptr<App> app;
   try {
     app = std::make_unique<App>(o, executable);
+  } catch (const DataFolderInUse& e) {
+    // Said where a person starting it by hand looks, too.
+    std::cerr << "armytransport: " << e.what() << std::endl;
+    return scriptError(e.what());
   } catch (const std::exception& e) {
     return scriptError(e.what());
   }

@@ -130,6 +130,9 @@ void Engine::frame(double realDelta) {
   processDestroys();  // 9
   processLoads();
   compactTables();
+  // Everything this frame wrote (one player action, or several) is saved
+  // together, after the creation steps of a scene it loaded.
+  prefs_->commit();
 }
 
 void Engine::runFixedUpdates() {

@@ -3,6 +3,7 @@
 // cache, so every read is served from memory.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "platform/store/SettingsStore.h"
@@ -10,6 +11,9 @@
 namespace at {
 
 using SettingValue = std::variant<int, float, std::string>;
+
+// The type names of SettingValue's alternatives, as stored and as logged.
+inline constexpr const char* kSettingTypeNames[] = {"int", "float", "string"};
 
 class CachedStore : public SettingsStore {
  public:
@@ -21,18 +25,26 @@ class CachedStore : public SettingsStore {
     return read<std::string>(key, defaultValue);
   }
   bool hasKey(const std::string& key) const override { return values_.contains(key); }
+  std::string notice() const override { return notice_; }
 
  protected:
-  // A value of another type than asked for reads as the default.
+  // A value of another type than asked for reads as absent: every key has one
+  // type, so the row was written wrongly (a hand-edited file, a script).
   template <typename T>
   T read(const std::string& key, const T& defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const T* v = std::get_if<T>(&it->second);
-    return v ? *v : defaultValue;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    reportWrongType(key, it->second.index(), SettingValue(T{}).index());
+    return defaultValue;
   }
+  void reportWrongType(const std::string& key, size_t stored, size_t wanted) const;
 
   std::unordered_map<std::string, SettingValue> values_;
+  std::string notice_;
+
+ private:
+  mutable std::unordered_set<std::string> reportedWrongType_;  // one log line per key
 };
 
 }  // namespace at

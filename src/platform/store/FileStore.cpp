@@ -1,20 +1,25 @@
-// The desktop store: one SQLite file, written through at every set, read from
-// an in-memory copy.
+// The desktop store: one SQLite file, read into memory when it opens. Writes
+// go to memory at once and to the file at commit(), all of them in one
+// transaction, so a kill at any moment leaves the file as it was after one
+// commit or the next, never in between.
 //
 // Journal: WAL with synchronous=FULL. A commit then costs one append and one
 // fsync of the log, where a rollback journal needs the journal written and
 // synced, the database written and synced, and the journal removed. FULL
-// (rather than WAL's usual NORMAL) syncs the log at every commit, so a set
+// (rather than WAL's usual NORMAL) syncs the log at every commit, so a commit
 // survives a power cut as well as a killed process.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <limits>
 #include <optional>
 
 #include "platform/engine/Log.h"
-#include "platform/store/CachedStore.h"
+#include "platform/store/FolderLock.h"
+#include "platform/store/SettingsRows.h"
 
 namespace at {
 namespace fs = std::filesystem;
@@ -28,13 +33,44 @@ constexpr const char* kFileName = "settings.db";
 constexpr const char* kLogs[] = {"-wal", "-journal"};
 constexpr const char* kIndex = "-shm";
 
-// The type column, in the order of SettingValue's alternatives.
-constexpr const char* kTypeNames[] = {"int", "float", "string"};
+// What the player is told, in the menu.
+constexpr const char* kReadOnlyNotice = "Progress cannot be saved: the data folder is read-only.";
+constexpr const char* kInUseNotice =
+    "Another copy of the game is using this data folder: nothing in this window is saved.";
+
+std::string cannotSaveNotice(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return "Progress cannot be saved: the disk is full.";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return kReadOnlyNotice;
+    case SQLITE_IOERR:
+      return "Progress cannot be saved: the disk cannot be written.";
+    default:
+      return std::string("Progress cannot be saved: ") + sqlite3_errstr(rc) + ".";
+  }
+}
+
+std::string repairedNotice(size_t kept) {
+  if (kept == 0)
+    return "The saved progress was damaged and could not be read; the game starts afresh. "
+           "The damaged file is kept in the data folder.";
+  return "The saved progress was damaged; everything that could still be read was kept. "
+         "The damaged file is kept in the data folder.";
+}
+
+std::string joinNotices(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + "\n" + b;
+}
 
 // Why a file could not be used. A damaged file is moved aside and replaced;
-// an unavailable one (permissions, locked, I/O error) is left alone.
+// an unavailable one (permissions, full disk, I/O error) is read and left alone.
 struct OpenFailure {
   bool damaged;
+  int code;
   std::string what;
 };
 
@@ -48,25 +84,31 @@ std::string describe(sqlite3* db, int rc) {
   return sqlite3_errmsg(db);
 }
 
-class Statement {
+// Values kept in memory only: a folder that cannot be written, another copy
+// of the game, or a folder that cannot be made.
+class UnsavedStore final : public CachedStore {
  public:
-  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  int prepareResult() const { return rc_; }
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_;
+  UnsavedStore(SettingRows rows, std::string notice) {
+    values_.insert(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    notice_ = std::move(notice);
+  }
+  void setInt(const std::string& key, int value) override { values_.insert_or_assign(key, value); }
+  void setFloat(const std::string& key, float value) override { values_.insert_or_assign(key, value); }
+  void setString(const std::string& key, const std::string& value) override {
+    values_.insert_or_assign(key, value);
+  }
+  void clear() override { values_.clear(); }
 };
 
 class FileStore final : public CachedStore {
  public:
   FileStore(fs::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
   ~FileStore() override {
+    // The last frame's writes, and any a full disk held back.
+    if (upsert_) {
+      retryNow_ = true;
+      commit();
+    }
     sqlite3_finalize(upsert_);
     sqlite3_finalize(wipe_);
     sqlite3_close(db_);
@@ -76,27 +118,50 @@ class FileStore final : public CachedStore {
 
   // Checks the file and loads it into the cache; nullopt when it is usable.
   std::optional<OpenFailure> load();
+  // The rows read by a load that failed after reading them.
+  SettingRows takeRows() {
+    SettingRows rows(values_.begin(), values_.end());
+    values_.clear();
+    return rows;
+  }
 
-  void setInt(const std::string& key, int value) override { save(key, value); }
-  void setFloat(const std::string& key, float value) override { save(key, value); }
-  void setString(const std::string& key, const std::string& value) override { save(key, value); }
+  void setInt(const std::string& key, int value) override { stage(key, value); }
+  void setFloat(const std::string& key, float value) override { stage(key, value); }
+  void setString(const std::string& key, const std::string& value) override { stage(key, value); }
   void clear() override;
+  void commit() override;
+
+  // Rows saved from a damaged file, written at once, with what to tell.
+  void adopt(SettingRows rows, std::string notice);
+  void setLock(FolderLock lock) { lock_ = std::move(lock); }
 
  private:
   std::optional<OpenFailure> failure(int rc) const {
-    return OpenFailure{isDamageCode(rc), describe(db_, rc)};
+    return OpenFailure{isDamageCode(rc), rc, describe(db_, rc)};
   }
   std::optional<OpenFailure> exec(const char* sql) const;
   std::optional<OpenFailure> checkIntegrity() const;
   // Sets *fresh when the file holds no tables yet.
   std::optional<OpenFailure> checkSchema(bool* fresh) const;
-  std::optional<OpenFailure> readRows();
-  void save(const std::string& key, SettingValue value);
+  void stage(const std::string& key, SettingValue value);
+  // Writes every staged change in one transaction; SQLITE_OK or the error.
+  int writeStaged();
+  void updateNotice() { notice_ = joinNotices(repairNotice_, saveNotice_); }
 
   fs::path file_;
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
+  FolderLock lock_;
+  // Changes since the last commit that reached the file.
+  SettingRows staged_;
+  bool wipeStaged_ = false;
+  // After a failed commit, the next attempt waits for a new write (or the
+  // close) rather than retry every frame.
+  bool failing_ = false;
+  bool retryNow_ = false;
+  std::string repairNotice_;
+  std::string saveNotice_;
 };
 
 std::optional<OpenFailure> FileStore::exec(const char* sql) const {
@@ -115,7 +180,7 @@ std::optional<OpenFailure> FileStore::checkIntegrity() const {
   if (result != "ok") {
     // The report may begin with a "*** in database main ***" heading line.
     if (auto nl = result.rfind('\n'); nl != std::string::npos) result.erase(0, nl + 1);
-    return OpenFailure{true, "integrity check failed: " + result};
+    return OpenFailure{true, SQLITE_CORRUPT, "integrity check failed: " + result};
   }
   return std::nullopt;
 }
@@ -141,61 +206,9 @@ std::optional<OpenFailure> FileStore::checkSchema(bool* fresh) const {
     if (sqlite3_column_int(st.get(), 1) != 0) columns += '*';
   }
   if (rc != SQLITE_DONE) return failure(rc);
-  if (columns.empty()) return OpenFailure{true, "wrong schema: no settings table"};
+  if (columns.empty()) return OpenFailure{true, SQLITE_CORRUPT, "wrong schema: no settings table"};
   if (columns != "key*,type,value")
-    return OpenFailure{true, "wrong schema: settings table has columns (" + columns + ")"};
-  return std::nullopt;
-}
-
-// The value of one row, or nullopt when it does not fit its type (a file
-// edited by hand; the game writes only well-formed rows).
-std::optional<SettingValue> parseValue(sqlite3_stmt* s, const std::string& type) {
-  int valueType = sqlite3_column_type(s, 2);
-  if (type == "int") {
-    if (valueType != SQLITE_INTEGER) return std::nullopt;
-    sqlite3_int64 v = sqlite3_column_int64(s, 2);
-    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return static_cast<int>(v);
-  }
-  if (type == "float") {
-    // SQLite stores a NaN as NULL.
-    if (valueType == SQLITE_NULL) return std::nanf("");
-    if (valueType != SQLITE_FLOAT) return std::nullopt;
-    double v = sqlite3_column_double(s, 2);
-    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(v);
-  }
-  if (type == "string") {
-    if (valueType != SQLITE_TEXT) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
-                       static_cast<size_t>(sqlite3_column_bytes(s, 2)));
-  }
-  return std::nullopt;
-}
-
-std::optional<OpenFailure> FileStore::readRows() {
-  Statement st(db_, "SELECT key, type, value FROM settings");
-  if (st.prepareResult() != SQLITE_OK) return failure(st.prepareResult());
-  sqlite3_stmt* s = st.get();
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    // One unreadable row costs only its own key, not the player's progress.
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-      log::error("settings file {}: skipped a row whose key is not text", file_.string());
-      continue;
-    }
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    auto typeText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    std::string type = typeText ? typeText : "";
-    if (auto value = parseValue(s, type)) {
-      values_.insert_or_assign(std::move(key), std::move(*value));
-    } else {
-      log::error("settings file {}: key \"{}\" has no valid value of type \"{}\"; it reads as absent",
-                 file_.string(), key, type);
-    }
-  }
-  if (rc != SQLITE_DONE) return failure(rc);
+    return OpenFailure{true, SQLITE_CORRUPT, "wrong schema: settings table has columns (" + columns + ")"};
   return std::nullopt;
 }
 
@@ -205,9 +218,9 @@ std::optional<OpenFailure> FileStore::load() {
   // found next to it untouched (SQLite would otherwise fold it in or delete
   // it), so that it moves aside with the file.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Another copy of the game may hold the file for a moment.
   sqlite3_busy_timeout(db_, 2000);
-  if (sqlite3_db_readonly(db_, "main") == 1) return OpenFailure{false, "the file is read-only"};
+  if (sqlite3_db_readonly(db_, "main") == 1)
+    return OpenFailure{false, SQLITE_READONLY, "the file is read-only"};
 
   // Everything is read and checked before anything is written, so a damaged
   // file is moved aside exactly as it was found.
@@ -215,7 +228,10 @@ std::optional<OpenFailure> FileStore::load() {
   bool fresh = false;
   if (auto f = checkSchema(&fresh)) return f;
   if (!fresh) {
-    if (auto f = readRows()) return f;
+    SettingRows rows;
+    int rc = readSettingRows(db_, file_, rows);
+    values_.insert(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (rc != SQLITE_DONE) return failure(rc);
   }
 
   if (auto f = exec("PRAGMA journal_mode=WAL")) return f;
@@ -234,29 +250,78 @@ std::optional<OpenFailure> FileStore::load() {
   return std::nullopt;
 }
 
-void FileStore::save(const std::string& key, SettingValue value) {
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-  if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);
-  if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, *f);
-  if (auto* s = std::get_if<std::string>(&value))
-    sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-  int rc = sqlite3_step(upsert_);
-  // The run goes on with the new value either way; only keeping it is at risk.
-  if (rc != SQLITE_DONE)
-    log::error("settings file {}: could not save \"{}\" ({}); the value is kept for this run only",
-               file_.string(), key, sqlite3_errmsg(db_));
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  values_.insert_or_assign(key, std::move(value));
+void FileStore::stage(const std::string& key, SettingValue value) {
+  values_.insert_or_assign(key, value);
+  staged_.insert_or_assign(key, std::move(value));
+  retryNow_ = true;
 }
 
 void FileStore::clear() {
-  int rc = sqlite3_step(wipe_);
-  if (rc != SQLITE_DONE)
-    log::error("settings file {}: could not clear ({})", file_.string(), sqlite3_errmsg(db_));
-  sqlite3_reset(wipe_);
   values_.clear();
+  staged_.clear();
+  wipeStaged_ = true;
+  retryNow_ = true;
+}
+
+int FileStore::writeStaged() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  auto step = [&](sqlite3_stmt* s) {
+    int r = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return r == SQLITE_DONE ? SQLITE_OK : r;
+  };
+  if (wipeStaged_) rc = step(wipe_);
+  for (auto it = staged_.begin(); rc == SQLITE_OK && it != staged_.end(); ++it) {
+    const std::string& key = it->first;
+    const SettingValue& value = it->second;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, kSettingTypeNames[value.index()], -1, SQLITE_STATIC);
+    if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);
+    if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, *f);
+    if (auto* s = std::get_if<std::string>(&value))
+      sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    rc = step(upsert_);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+void FileStore::commit() {
+  if (staged_.empty() && !wipeStaged_) return;
+  if (failing_ && !retryNow_) return;
+  retryNow_ = false;
+  const int rc = writeStaged();
+  if (rc == SQLITE_OK) {
+    staged_.clear();
+    wipeStaged_ = false;
+    if (failing_) {
+      failing_ = false;
+      saveNotice_.clear();
+      updateNotice();
+      log::info("settings file {}: saving works again; nothing was lost", file_.string());
+    }
+    return;
+  }
+  // The run goes on with the new values in memory; they are written with the
+  // next commit that succeeds.
+  std::string notice = cannotSaveNotice(rc);
+  if (!failing_ || notice != saveNotice_)
+    log::error("settings file {}: could not save ({}); the changes are kept in memory until they can be",
+               file_.string(), sqlite3_errmsg(db_));
+  failing_ = true;
+  saveNotice_ = std::move(notice);
+  updateNotice();
+}
+
+void FileStore::adopt(SettingRows rows, std::string notice) {
+  for (auto& [key, value] : rows) stage(key, std::move(value));
+  repairNotice_ = std::move(notice);
+  updateNotice();
+  commit();
 }
 
 struct Opened {
@@ -266,16 +331,17 @@ struct Opened {
 
 Opened tryOpen(const fs::path& file) {
   std::error_code ec;
-  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) return {nullptr, {true, "not a regular file"}};
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
+    return {nullptr, {true, SQLITE_CANTOPEN, "not a regular file"}};
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    OpenFailure f{isDamageCode(rc), db ? describe(db, rc) : sqlite3_errstr(rc)};
+    OpenFailure f{isDamageCode(rc), rc, db ? describe(db, rc) : sqlite3_errstr(rc)};
     sqlite3_close(db);
     return {nullptr, f};
   }
   auto store = std::make_unique<FileStore>(file, db);
-  if (auto f = store->load()) return {nullptr, *f};
+  if (auto f = store->load()) return {std::move(store), *f};
   return {std::move(store), {}};
 }
 
@@ -311,32 +377,92 @@ fs::path moveAside(const fs::path& file, std::error_code& ec) {
   return target;
 }
 
-std::unique_ptr<SettingsStore> inMemoryInstead(const fs::path& where, const std::string& why) {
-  log::error("settings file {}: {}; settings are kept in memory for this run only", where.string(), why);
-  return makeMemoryStore();
+// Whether files can be made in `dir`. Root ignores permission bits, so only a
+// try tells; a full disk still lets an empty file be made, and is found at the
+// first commit instead.
+bool folderWritable(const fs::path& dir) {
+  fs::path probe = dir / (".write-test-" + std::to_string(getpid()));
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno != EROFS && errno != EACCES && errno != EPERM;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
+// What the file holds, read without writing anything.
+SettingRows readWithoutWriting(const fs::path& file) {
+  SettingRows rows;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return rows;
+  sqlite3* db = openForReading(file);
+  if (!db) return salvageSettingRows(file);
+  if (readSettingRows(db, file, rows) != SQLITE_DONE) {
+    sqlite3_close(db);
+    return salvageSettingRows(file);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+std::unique_ptr<SettingsStore> unsaved(const fs::path& file, SettingRows rows, const std::string& why,
+                                       std::string notice) {
+  log::error("settings file {}: {}; changes are kept in memory for this run only", file.string(), why);
+  return std::make_unique<UnsavedStore>(std::move(rows), std::move(notice));
 }
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> openFileStore(const fs::path& dir) {
+std::unique_ptr<SettingsStore> openFileStore(const fs::path& dir, WhenInUse whenInUse) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   fs::path file = dir / kFileName;
-  if (ec) return inMemoryInstead(file, "cannot create the folder (" + ec.message() + ")");
+  if (ec)
+    return unsaved(file, {}, "cannot create the folder (" + ec.message() + ")",
+                   "Progress cannot be saved: the data folder cannot be created (" + ec.message() + ").");
+
+  FolderLock lock;
+  if (lock.acquire(dir) == FolderLock::Result::InUse) {
+    if (whenInUse == WhenInUse::Refuse)
+      throw DataFolderInUse("another copy of the game is using the data folder " + dir.string());
+    return unsaved(file, readWithoutWriting(file), "another copy of the game is using the folder",
+                   kInUseNotice);
+  }
+  if (!folderWritable(dir))
+    return unsaved(file, readWithoutWriting(file), "the folder is read-only", kReadOnlyNotice);
 
   Opened opened = tryOpen(file);
-  if (opened.store) return std::move(opened.store);
-  if (!opened.failure.damaged) return inMemoryInstead(file, "cannot be opened (" + opened.failure.what + ")");
+  if (!opened.failure.code) {
+    opened.store->setLock(std::move(lock));
+    return std::move(opened.store);
+  }
+  if (!opened.failure.damaged) {
+    // Read what can be read and play on; nothing is written.
+    SettingRows rows = opened.store ? opened.store->takeRows() : SettingRows{};
+    opened.store.reset();
+    if (rows.empty()) rows = readWithoutWriting(file);
+    return unsaved(file, std::move(rows), "cannot be written (" + opened.failure.what + ")",
+                   cannotSaveNotice(opened.failure.code));
+  }
 
+  opened.store.reset();
+  SettingRows rows = salvageSettingRows(file);
+  const size_t kept = rows.size();
   fs::path aside = moveAside(file, ec);
   if (aside.empty())
-    return inMemoryInstead(
-        file, "is damaged (" + opened.failure.what + ") and cannot be moved aside (" + ec.message() + ")");
-  log::error("settings file {} is damaged ({}); moved it to {} and starting from defaults", file.string(),
-             opened.failure.what, aside.string());
-  opened = tryOpen(file);
-  if (opened.store) return std::move(opened.store);
-  return inMemoryInstead(file, "cannot be created (" + opened.failure.what + ")");
+    return unsaved(
+        file, std::move(rows),
+        "is damaged (" + opened.failure.what + ") and cannot be moved aside (" + ec.message() + ")",
+        joinNotices(repairedNotice(kept), cannotSaveNotice(SQLITE_READONLY)));
+  log::error(
+      "settings file {} is damaged ({}); moved it to {} and kept the {} settings that could still be read",
+      file.string(), opened.failure.what, aside.string(), kept);
+  Opened fresh = tryOpen(file);
+  if (fresh.failure.code)
+    return unsaved(file, std::move(rows), "cannot be created (" + fresh.failure.what + ")",
+                   joinNotices(repairedNotice(kept), cannotSaveNotice(fresh.failure.code)));
+  fresh.store->setLock(std::move(lock));
+  fresh.store->adopt(std::move(rows), repairedNotice(kept));
+  return std::move(fresh.store);
 }
 
 }  // namespace at

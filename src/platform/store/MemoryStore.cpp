@@ -1,6 +1,29 @@
+#include <limits>
+
+#include "platform/engine/Log.h"
 #include "platform/store/CachedStore.h"
 
 namespace at {
+
+void CachedStore::reportWrongType(const std::string& key, size_t stored, size_t wanted) const {
+  if (!reportedWrongType_.insert(key).second) return;
+  log::error("settings: \"{}\" holds {} {} where {} {} is read; it reads as absent", key,
+             stored == 0 ? "an" : "a", kSettingTypeNames[stored], wanted == 0 ? "an" : "a",
+             kSettingTypeNames[wanted]);
+}
+
+int saturatingAdd(int value, long long delta) {
+  // Both fit a long long with room to spare, so the sum itself cannot overflow.
+  const long long sum = static_cast<long long>(value) + delta;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+void addToInt(SettingsStore& store, const std::string& key, long long delta) {
+  store.setInt(key, saturatingAdd(store.getInt(key), delta));
+}
+
 namespace {
 
 class MemoryStore final : public CachedStore {
