@@ -9,8 +9,8 @@
 #include "platform/ads/AdWorker.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Graphic.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "LevelSetup.h"
 #include "app/App.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/bullet/Body.h"
 #include "platform/physics/bullet/Collider.h"

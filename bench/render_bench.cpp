@@ -11,7 +11,7 @@
 #include "app/window/SceneExtractor.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"

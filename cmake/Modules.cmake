@@ -1,7 +1,8 @@
 # Build helpers.
 #
 # at_module(NAME DEPS...): a static library from every .cpp in the calling
-# folder (recursively). Includes are rooted at src/, so code includes
+# folder (recursively, leaving out subfolders that are modules of their own,
+# with a CMakeLists.txt). Includes are rooted at src/, so code includes
 # "platform/engine/GameObject.h" or "core/GameControllerNEW.h".
 #
 # Component types and platform plugins register themselves through static
@@ -10,6 +11,17 @@
 # exactly once; modules themselves link their dependencies normally.
 function(at_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A subfolder with a CMakeLists.txt of its own is a module of its own.
+  file(GLOB_RECURSE own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(file ${own})
+    get_filename_component(sub ${file} DIRECTORY)
+    foreach(src ${sources})
+      string(FIND "${src}" "${sub}/" pos)
+      if(pos EQUAL 0)
+        list(REMOVE_ITEM sources ${src})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     # Headers only (so far): nothing to compile, only usage requirements.
     add_library(${name} INTERFACE)

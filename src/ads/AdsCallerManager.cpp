@@ -1,7 +1,7 @@
 #include "ads/AdsCallerManager.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "shared/Registry.h"

@@ -1,7 +1,7 @@
 #include "machines/CS_Controller.h"
 
 #include "machines/CS_Pickable.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -3,7 +3,7 @@
 #include "machines/CS_Controller.h"
 #include "machines/ClawTags.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -1,6 +1,6 @@
 #include "machines/LineRendererArrow.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

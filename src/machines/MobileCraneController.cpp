@@ -4,7 +4,7 @@
 #include "machines/ClawTags.h"
 #include "machines/PartHighlight.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace at {

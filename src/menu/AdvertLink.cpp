@@ -1,7 +1,7 @@
 #include "menu/AdvertLink.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace at::menu {

@@ -1,7 +1,7 @@
 #include "menu/GridLevelStarter.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

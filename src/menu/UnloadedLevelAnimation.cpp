@@ -1,7 +1,7 @@
 #include "menu/UnloadedLevelAnimation.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
 

@@ -10,7 +10,7 @@
 #include "menu/ControlScheme.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenManager.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/Value.h"
 

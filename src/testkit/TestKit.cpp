@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/SettingsStore.h"
 

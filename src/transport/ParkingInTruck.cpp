@@ -1,8 +1,8 @@
 #include "transport/ParkingInTruck.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "transport/TriggerOwner.h"
 #include "transport/VehicleSwitcherLink.h"
 

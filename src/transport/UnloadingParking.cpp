@@ -2,8 +2,8 @@
 
 #include "core/GameControllerNEW.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "transport/TriggerOwner.h"
 #include "transport/VehicleSwitcherLink.h"
 

@@ -1,6 +1,6 @@
 #include "transport/VehicleHandOver.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Minimap.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CameraMounts.h"

@@ -1,6 +1,6 @@
 #include "transport/crashedCarsPlacementInTruck.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "transport/Trailers.h"
 #include "transport/VehicleSwitcherLink.h"
 #include "transport/carThatwillActiveInTruck.h"

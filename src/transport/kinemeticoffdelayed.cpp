@@ -1,6 +1,6 @@
 #include "transport/kinemeticoffdelayed.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace at {

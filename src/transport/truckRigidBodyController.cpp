@@ -1,6 +1,6 @@
 #include "transport/truckRigidBodyController.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -1,8 +1,8 @@
 #include "world/ArrowOffsetChanger.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "platform/looks/Renderer.h"
 
 namespace at {

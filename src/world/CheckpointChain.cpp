@@ -3,7 +3,7 @@
 #include "core/GameControllerNEW.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/looks/ParticleEffect.h"
 #include "world/CheckpointPasser.h"
 

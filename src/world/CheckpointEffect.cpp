@@ -1,6 +1,6 @@
 #include "world/CheckpointEffect.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/looks/ParticleEffect.h"
 
 namespace at {

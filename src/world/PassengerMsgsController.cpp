@@ -1,7 +1,7 @@
 #include "world/PassengerMsgsController.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "shared/SavedKeys.h"
 

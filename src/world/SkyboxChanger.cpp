@@ -1,8 +1,8 @@
 #include "world/SkyboxChanger.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/looks/RenderSettings.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenManager.h"

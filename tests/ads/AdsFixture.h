@@ -14,8 +14,8 @@
 #include "ads/AdsCallerManager.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 

@@ -9,7 +9,7 @@
 #include "effects/OnEnableEvent.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace {
 

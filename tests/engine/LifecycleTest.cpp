@@ -3,7 +3,7 @@
 
 #include "Fixtures.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 using namespace enginetest;
 

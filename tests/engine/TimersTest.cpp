@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 using namespace enginetest;
 

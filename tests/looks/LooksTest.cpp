@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/looks/Light.h"
 #include "platform/looks/MaterialSet.h"
 #include "platform/looks/ParticleEffect.h"

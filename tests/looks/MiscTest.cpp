@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/misc/Drone.h"
 #include "platform/misc/Minimap.h"

@@ -11,7 +11,7 @@
 #include "core/flow/LoadingMessages.h"
 #include "core/flow/firstLevel.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 using namespace menutest;
 

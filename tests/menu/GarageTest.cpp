@@ -3,7 +3,7 @@
 
 #include "MenuBuilder.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 using namespace menutest;
 

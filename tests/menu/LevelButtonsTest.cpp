@@ -5,7 +5,7 @@
 #include "menu/GridLevelStarter.h"
 #include "menu/LevelButton.h"
 #include "menu/UnloadedLevelAnimation.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenAnimation.h"
 
 using namespace menutest;

@@ -4,7 +4,7 @@
 
 #include "MenuBuilder.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/vehicle/VehicleSettings.h"
 

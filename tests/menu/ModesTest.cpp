@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuBuilder.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/tween/Ease.h"
 

@@ -5,8 +5,8 @@
 #include "MenuBuilder.h"
 #include "ads/AdsCallerManager.h"
 #include "platform/ads/LocalAds.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 
 using namespace menutest;
 

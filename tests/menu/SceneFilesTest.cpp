@@ -7,7 +7,7 @@
 #include "menu/LevelButton.h"
 #include "menu/mainMenuController.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 

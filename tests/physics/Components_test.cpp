@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 
 namespace at {

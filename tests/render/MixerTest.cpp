@@ -1,5 +1,5 @@
-#include "platform/render/audio_out/Mixer.h"
-#include "platform/render/audio_out/Synth.h"
+#include "platform/audio/output/Mixer.h"
+#include "platform/audio/output/Synth.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at::test {

@@ -14,7 +14,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

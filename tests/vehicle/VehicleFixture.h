@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/DrivingCamera.h"

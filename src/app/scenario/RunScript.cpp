@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/Entry.h"
 #include "app/scenario/Runner.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {

@@ -6,8 +6,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Log.h"
-#include "platform/render/audio_out/Synth.h"
+#include "platform/audio/output/Synth.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

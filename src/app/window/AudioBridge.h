@@ -14,7 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/render/audio_out/Mixer.h"
+#include "platform/audio/output/Mixer.h"
 
 namespace at {
 

@@ -5,7 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/looks/Light.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/ParticleEffect.h"

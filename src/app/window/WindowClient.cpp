@@ -7,14 +7,14 @@
 #include "app/window/AudioBridge.h"
 #include "app/window/InputBridge.h"
 #include "app/window/SceneExtractor.h"
+#include "platform/audio/output/AudioDevice.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
-#include "platform/render/audio_out/AudioDevice.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {

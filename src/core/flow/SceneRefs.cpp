@@ -1,7 +1,7 @@
 #include "core/flow/SceneRefs.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Graphic.h"
 
 namespace at::flow {

@@ -3,7 +3,7 @@
 #include "core/flow/LoadingMessages.h"
 #include "core/flow/SceneRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {

@@ -1,7 +1,7 @@
 #include "modes/parking/BrakeLights.h"
 
 #include "modes/parking/parkingCollision.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "transport/ChangePlayerVehicle.h"
 
 namespace at {

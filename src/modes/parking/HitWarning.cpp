@@ -1,7 +1,7 @@
 #include "modes/parking/HitWarning.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/looks/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Sequence.h"

@@ -4,7 +4,7 @@
 #include "modes/parking/HitWarning.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 

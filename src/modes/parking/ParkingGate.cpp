@@ -1,6 +1,6 @@
 #include "modes/parking/ParkingGate.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenManager.h"
 #include "transport/TriggerOwner.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -3,7 +3,7 @@
 #include "core/GameControllerNEW.h"
 #include "modes/parking/HitWarning.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

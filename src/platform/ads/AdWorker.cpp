@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at::ads {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/ads/AdOverlay.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,7 +1,7 @@
 #include "platform/anim/Animation.h"
 
 #include "platform/anim/AnimationSystem.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

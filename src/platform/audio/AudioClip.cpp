@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A sound clip, named. The game ships no recordings: the window client
-// synthesises each clip from its name (render/audio_out/Synth.h). Here a clip
+// synthesises each clip from its name (audio/output/Synth.h). Here a clip
 // is its name plus its length in seconds, which is all that playback needs to
 // know when a one-shot has finished; headless runs use the lengths of the
 // table in AudioClip.cpp.

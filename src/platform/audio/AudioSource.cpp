@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

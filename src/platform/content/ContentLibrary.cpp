@@ -5,7 +5,7 @@
 
 #include "platform/content/SceneBuilder.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

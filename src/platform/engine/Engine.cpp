@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/store/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineInternals.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace at {

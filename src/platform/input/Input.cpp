@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 namespace {

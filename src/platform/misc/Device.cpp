@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

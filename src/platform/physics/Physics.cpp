@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
+#include "platform/log/Log.h"
 
 namespace at {
 

@@ -17,7 +17,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/SettingsRows.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenManager.h"
 
 namespace at {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenManager.h"
 
 namespace at {

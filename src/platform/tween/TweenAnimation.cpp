@@ -1,6 +1,6 @@
 #include "platform/tween/TweenAnimation.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenManager.h"
 
 namespace at {

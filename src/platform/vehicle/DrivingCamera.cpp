@@ -5,8 +5,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/VehicleController.h"
 

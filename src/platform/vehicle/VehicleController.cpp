@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Buoyancy.h"
 #include "platform/vehicle/MobileInputButtons.h"

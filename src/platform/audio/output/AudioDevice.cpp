@@ -1,4 +1,4 @@
-#include "platform/render/audio_out/AudioDevice.h"
+#include "platform/audio/output/AudioDevice.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/audio_out/Synth.h"
+#include "platform/audio/output/Synth.h"
 
 #include <algorithm>
 #include <array>

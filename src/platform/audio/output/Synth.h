@@ -1,7 +1,7 @@
 #pragma once
 // Every sound the game plays, synthesised when first asked for: the game
 // ships no recordings. The same name always gives the same samples.
-#include "platform/render/audio_out/Mixer.h"
+#include "platform/audio/output/Mixer.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/render/audio_out/Mixer.h"
+#include "platform/audio/output/Mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 #include <cstdio>
 #include <mutex>

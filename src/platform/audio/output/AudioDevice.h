@@ -1,7 +1,7 @@
 #pragma once
 // The sound card through SDL: pulls stereo floats from a Mixer on SDL's
 // audio thread. Without a device the game stays silent and says why once.
-#include "platform/render/audio_out/Mixer.h"
+#include "platform/audio/output/Mixer.h"
 
 #include <memory>
 #include <string>
