@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/CachedStore.h"
 
 namespace at {

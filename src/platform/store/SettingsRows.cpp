@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/PageScan.h"
 
 namespace at {
