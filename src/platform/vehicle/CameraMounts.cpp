@@ -66,6 +66,9 @@ void FixedCameraSpot::update() {
   if (glm::length(v->transform().position() - transform().position()) > maxDistance) {
     changePosition();
   }
+  // A camera attached to the spot looks at the vehicle going by.
+  const Vec3 look = v->transform().position() + Vec3(0, 1, 0) - transform().position();
+  if (glm::length(look) > 1e-3f) transform().setRotation(lookRotation(look));
 }
 
 void CinematicCameraRig::describe(Type<CinematicCameraRig>& t) {

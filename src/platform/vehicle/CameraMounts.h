@@ -3,7 +3,8 @@
 //   HoodCameraMount  on a vehicle: the hood (first-person) view.
 //   WheelCameraMount on a vehicle: the view low beside a wheel.
 //   FixedCameraSpot  in the scene: a roadside spot that watches the vehicle
-//                    go by and, while tracking, moves on ahead of it.
+//                    go by and, while tracking, turns to it and moves on
+//                    ahead of it.
 //   CinematicCameraRig in the scene: circles the vehicle slowly; the camera
 //                    sits on its pivot.
 //   VehicleCameraConfig on a vehicle: its chase-view distance and height.
