@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {

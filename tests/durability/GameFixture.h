@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 
 namespace at::test {
 
