@@ -20,6 +20,8 @@ std::string usage() {
          "  --frames N            run N frames, then exit\n"
          "  --seed N              seed of the random numbers (default 1)\n"
          "  --script FILE         run a scenario script (- reads standard input)\n"
+         "  --log-events          log a line for every scene event that fires (with --script)\n"
+         "  --record FILE         write the window session to FILE as a scenario script\n"
          "  --data-dir DIR        keep saved settings in DIR\n"
          "  --content DIR         read scenes and templates from DIR\n"
          "  --check-content       load every scene and template, report problems\n"
@@ -62,6 +64,12 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.fullscreen = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--log-events") {
+      o.logEvents = true;
+    } else if (a == "--record") {
+      auto v = value("--record");
+      if (!v) return std::nullopt;
+      o.record = *v;
     } else if (a == "--seconds") {
       double s = 0;
       if (!number("--seconds", s)) return std::nullopt;

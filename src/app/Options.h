@@ -17,6 +17,8 @@ struct AppOptions {
   std::optional<std::string> contentDir;
   std::optional<std::string> script;  // scenario script ("-" = standard input)
   std::optional<int> scene;           // start scene (development)
+  bool logEvents = false;             // a log line per fired scene event (scripts)
+  std::optional<std::string> record;  // window client: write the session as a scenario script
   // Window client.
   int windowWidth = 1280, windowHeight = 720;
   bool fullscreen = false;

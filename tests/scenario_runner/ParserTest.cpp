@@ -99,6 +99,37 @@ TEST(ScriptTargets, PathReadingsLongestObjectFirst) {
   EXPECT_EQ(describeSteps(t->readings.back().steps), ":Button");
 }
 
+TEST(ScriptTargets, SiblingIndicesBelongToTheName) {
+  std::string error;
+  auto t = parseTarget("/Trailer[1]/Car[2].position", error);
+  ASSERT_TRUE(t) << error;
+  std::vector<std::string> paths;
+  for (auto& r : t->readings) paths.push_back(r.objectPath + " | " + describeSteps(r.steps));
+  // "[2]" followed by a field is the car's index, never a list index of an object.
+  std::vector<std::string> expected{"/Trailer[1]/Car[2].position | ", "/Trailer[1]/Car[2] | .position"};
+  EXPECT_EQ(paths, expected);
+  std::vector<PathSegment> segments{{"Trailer", 1}, {"Car", 2}};
+  EXPECT_EQ(t->readings.back().segments, segments);
+
+  struct Case {
+    const char* text;
+    PathSegment last;
+  } cases[] = {
+      {"/Car", {"Car", 0}},
+      {"/Car[0]", {"Car", 0}},
+      {"/Car\\[1]", {"Car[1]", 0}},  // an escaped bracket is part of the name
+      {"/Car[1]x", {"Car[1]x", 0}},  // so is one inside a name
+      {"/Car[x]", {"Car[x]", 0}},
+      {"/A\\/B", {"A/B", 0}},
+      {"/Big\\ Truck[3]", {"Big Truck", 3}},
+  };
+  for (auto& c : cases) {
+    t = parseTarget(c.text, error);
+    ASSERT_TRUE(t) << c.text << ": " << error;
+    EXPECT_EQ(t->readings.front().segments.back(), c.last) << c.text;
+  }
+}
+
 TEST(ScriptTargets, Rejected) {
   struct Case {
     const char* text;
@@ -197,6 +228,31 @@ TEST(ScriptCommands, Shapes) {
   EXPECT_EQ(c.op, "gamePausedOptions");
   EXPECT_EQ(c.argument, "1");
 
+  c = parse("until get /Truck.position ~= (1, 2, 3) within 0.01 within 4");
+  EXPECT_EQ(c.compare, CompareOp::Near);
+  EXPECT_EQ(c.expected, "(1, 2, 3)");
+  EXPECT_DOUBLE_EQ(c.tolerance, 0.01);
+  EXPECT_DOUBLE_EQ(c.seconds, 4);
+
+  c = parse("spawn world/deck_trailer at 1 2 -3 90");
+  EXPECT_EQ(c.kind, CommandKind::Spawn);
+  EXPECT_EQ(c.name, "world/deck_trailer");
+  EXPECT_TRUE(c.hasPosition);
+  EXPECT_DOUBLE_EQ(c.position[2], -3);
+  EXPECT_EQ(c.yaw, 90);
+  c = parse("spawn crate");
+  EXPECT_FALSE(c.hasPosition);
+  c = parse("add TestCounter to /Crate[1]");
+  EXPECT_EQ(c.kind, CommandKind::AddComponent);
+  EXPECT_EQ(c.name, "TestCounter");
+  c = parse("device internet off");
+  EXPECT_EQ(c.kind, CommandKind::DeviceInternet);
+  EXPECT_EQ(c.argument, "off");
+  c = parse("expect count /Crate > 2");
+  EXPECT_EQ(c.query.kind, QueryKind::Count);
+  c = parse("let gone = exists /Crate");
+  EXPECT_EQ(c.query.kind, QueryKind::Exists);
+
   c = parse("key down escape");
   EXPECT_EQ(c.kind, CommandKind::KeyDown);
   c = parse("input throttle 0.5");
@@ -241,6 +297,15 @@ TEST(ScriptCommands, Rejected) {
       {"click-wired Type", "Type.operation"},
       {"click-wired Type.op.more", "Type.operation"},
       {"tap tap", "\"tap\""},
+      {"expect get X ~= 3 within -1", "\"-1\""},
+      {"until get X ~= 3 within 2", "TOLERANCE"},
+      {"spawn", "template"},
+      {"spawn crate at 1 2", "at X Y Z"},
+      {"spawn crate at 1 2 z", "\"z\""},
+      {"add TestCounter /Crate", "TYPE to TARGET"},
+      {"add 3x to /Crate", "\"3x\""},
+      {"device internet maybe", "internet on"},
+      {"exists", "target"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -282,6 +347,33 @@ TEST(ScriptCompare, NumbersVectorsAndText) {
   std::string error;
   EXPECT_FALSE(compareValues("abc", CompareOp::Lt, "3", error));
   EXPECT_NE(error.find("abc"), std::string::npos);
+}
+
+TEST(ScriptCompare, NearWithinATolerance) {
+  struct Case {
+    const char* actual;
+    const char* expected;
+    double tolerance;
+    bool result;
+  } cases[] = {
+      {"1.004", "1", 0.005, true},
+      {"1.006", "1", 0.005, false},
+      {"-2", "-2.01", 0.01, true},
+      {"(1, 2, 3)", "(1.001, 1.999, 3)", 0.002, true},
+      {"(1, 2, 3)", "(1, 2, 3.1)", 0.01, false},
+      {"nan", "nan", 1, false},  // nothing is near a value that is not a number
+  };
+  for (auto& c : cases) {
+    std::string error;
+    auto r = nearlyEqual(c.actual, c.expected, c.tolerance, error);
+    ASSERT_TRUE(r) << c.actual << " vs " << c.expected << ": " << error;
+    EXPECT_EQ(*r, c.result) << c.actual << " vs " << c.expected;
+  }
+  std::string error;
+  EXPECT_FALSE(nearlyEqual("(1, 2, 3)", "(1, 2)", 1, error));
+  EXPECT_NE(error.find("same size"), std::string::npos);
+  EXPECT_FALSE(nearlyEqual("Truck", "1", 1, error));
+  EXPECT_NE(error.find("Truck"), std::string::npos);
 }
 
 TEST(ScriptValues, Bracketed) {

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/scenario/Runner.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/SceneEvent.h"
 #include "platform/reflect/Value.h"
 
 namespace at::scenario {
@@ -141,6 +142,121 @@ get TestCounter.label
 two  words
 0.1
 
+0 passed, 0 failed
+)~",
+     0},
+    {"OperationsWithoutArgumentsReadLikeFields",
+     R"~(launch
+get TestCounter.IsBig
+set TestCounter.count 5
+expect get TestCounter.IsBig == true
+get TestCounter#2.peer.IsBig
+get TestCounter#2.friends[0]:TestCounter.IsBig
+until get TestCounter.IsBig == false within 0.1
+get TestCounter.Twice
+get TestCounter.Bump
+get TestCounter.Walk
+set TestCounter.IsBig false
+get TestCounter.IsBig.x
+get TestCounter.count
+)~",
+     R"~(false
+true
+true
+FAIL line 7: until get TestCounter.IsBig == false within 0.1 (got true)
+error line 8: TestCounter.Twice is an operation that takes an argument (int); use call
+error line 9: TestCounter.Bump is an operation that returns nothing; use call
+error line 10: TestCounter.Walk is an operation that returns nothing; use call
+error line 11: TestCounter.IsBig cannot be set
+error line 12: TestCounter.IsBig is a bool and has no field "x"
+5
+1 passed, 1 failed
+)~",
+     1},
+    {"SpawnAddExistsCountAndNear",
+     R"~(launch
+spawn crate
+spawn crate at 1 2 3 90
+count /Crate
+exists /Crate[1]/Lid
+exists /Crate[2]
+exists TestCounter#2.peer
+exists TestCounter#2.numbers[5]
+exists Nope
+get /Crate[1].eulerAngles
+add TestCounter to /Crate[1]/Lid
+set /Crate[1]/Lid:TestCounter.label lid
+get TestCounter#4.label
+count TestCounter#2.numbers
+count TestCounter.count
+count /Nowhere
+expect get /Crate[1].position ~= (1, 2.004, 3) within 0.005
+expect get /Crate[1].position ~= (1, 2.1, 3) within 0.01
+expect get /Crate[1].position.x ~= 1.004 within 0.005
+expect get /Crate.name ~= 1 within 0.01
+call /Crate:TestCounter.DestroySelf
+call /Crate[1]/Lid:TestCounter.DestroySelf
+expect exists /Crate[1]/Lid:TestCounter == false
+frames 1
+exists /Crate[1]/Lid:TestCounter
+spawn nowhere
+add Nope to /Crate
+add TestCounter to /Nowhere
+)~",
+     R"~(/Crate
+/Crate[1]
+1
+true
+false
+true
+false
+error line 9: unknown component type "Nope"
+(0, 90, 0)
+lid
+3
+error line 15: TestCounter.count is a int; count counts an object's children or a list's items
+error line 16: no object "/Nowhere"
+FAIL line 18: expect get /Crate[1].position ~= (1, 2.1, 3) within 0.01 (got (1, 2, 3))
+error line 20: "~=" compares numbers or vectors, got "Crate"
+error line 21: /Crate (/Crate) has no TestCounter component
+false
+error line 26: spawn: there is no template named "nowhere" (see the log)
+error line 27: unknown component type "Nope"
+error line 28: no object "/Nowhere"
+3 passed, 2 failed
+)~",
+     1},
+    {"ReadingsOfLooksSoundsParticlesAndAnimators",
+     R"~(launch
+spawn crate
+get /Crate:MeshRenderer.material.name
+get /Crate:MeshRenderer.material.color
+get /Crate:Renderer.materialProperties[0].shader
+get /Crate:AudioSource.isPlaying
+call /Crate:AudioSource.Play
+get /Crate:AudioSource.isPlaying
+get /Crate:ParticleEffect.isPlaying
+call /Crate:ParticleEffect.Play
+get /Crate:ParticleEffect.isPlaying
+get /Crate:Animator.values
+get /Crate:Animator.currentStateName
+call /Crate:Animator.SetBoolTrue Open
+frames 1
+get /Crate:Animator.values.Open
+get /Crate:Animator.currentStateName
+)~",
+     R"~(/Crate
+Crate Wood
+(1, 1, 1, 1)
+Standard
+false
+true
+false
+true
+{Open: false, Weight: 2.5}
+Shut
+true
+Open
 0 passed, 0 failed
 )~",
      0},
@@ -312,6 +428,25 @@ error line 14: /Score has no text label
 0 passed, 0 failed
 )~",
      1},
+    {"ReleaseWiredLetsGoOfTheHeldButton",
+     R"~(load Buttons
+frames 1
+release-wired TestCounter.Say held
+press-wired TestCounter.Say held
+get /Score:TestCounter.label
+release-wired TestCounter.Say held
+get /Score:TestCounter.label
+press /Canvas/Hold
+release-wired TestCounter.Say let go
+get /Score:TestCounter.label
+)~",
+     R"~(error line 3: release-wired: no held button calls TestCounter.Say with held (press it first)
+held
+let go
+let go
+0 passed, 0 failed
+)~",
+     1},
     {"DrivingInputsHaveNamesAndRanges",
      R"~(input throttle 2
 input steer -1.5
@@ -393,6 +528,28 @@ TEST(RunnerInput, UnreadableScriptsFail) {
     EXPECT_EQ(r.output, c.output);
     EXPECT_EQ(r.exitCode, std::string(c.name) == "longest line still read" ? 0 : 1);
   }
+}
+
+TEST(RunnerEvents, FiredEventsAreLoggedWhenAsked) {
+  const char* script = R"~(load Buttons
+frames 1
+log
+click /Canvas/Play
+press /Canvas/Hold
+log
+)~";
+  SceneEvent::setLogging(true);
+  ScriptRun r = runScript(script);
+  SceneEvent::setLogging(false);
+  EXPECT_EQ(r.output, R"~(scene 3 (Buttons) loaded
+--
+event /Canvas/Play:Button.onClick fired
+event /Canvas/Hold:Button.onPointerDown fired
+--
+0 passed, 0 failed
+)~");
+  // Off by default: the same clicks log nothing.
+  EXPECT_EQ(runScript(script).output, "scene 3 (Buttons) loaded\n--\n--\n0 passed, 0 failed\n");
 }
 
 TEST(RunnerValues, PrintedFormsReadBack) {

@@ -160,26 +160,39 @@ GameObject* Runner::wiredButton(const Command& c) {
     }
     return false;
   };
+  if (c.kind == CommandKind::ReleaseWired) {
+    // The finger lets go of the held button that is wired to the operation,
+    // by any of its events (a hold button's down event starts the action,
+    // its up event, if any, stops it), even if the button went inactive.
+    std::erase_if(held_, [](const HeldPointer& h) { return !h.object; });
+    for (const HeldPointer& h : held_) {
+      GameObject* pressed = h.object.get();
+      for (GameObject* g : {pressed, pressTaker(pressed)}) {
+        if (!g) continue;
+        for (auto* button : g->getComponents<Button>())
+          if (calls(button->onDown) || calls(button->onUp) || calls(button->onClick)) return pressed;
+        for (auto* trigger : g->getComponents<EventTrigger>())
+          if (calls(trigger->pointerDown) || calls(trigger->pointerUp) || calls(trigger->pointerClick))
+            return pressed;
+      }
+    }
+    fail("release-wired: no held button calls " + c.name + "." + c.op +
+         (arg ? " with " + arg->toString() : std::string()) + " (press it first)");
+  }
   for (GameObject* obj : engine().allObjects(false)) {
     for (auto* button : obj->getComponents<Button>()) {
       if (!button->isInteractable()) continue;
-      const SceneEvent& e = c.kind == CommandKind::ClickWired   ? button->onClick
-                            : c.kind == CommandKind::PressWired ? button->onDown
-                                                                : button->onUp;
+      const SceneEvent& e = c.kind == CommandKind::ClickWired ? button->onClick : button->onDown;
       if (calls(e)) return obj;
     }
     for (auto* trigger : obj->getComponents<EventTrigger>()) {
       if (!trigger->isActiveAndEnabled()) continue;
-      const SceneEvent& e = c.kind == CommandKind::ClickWired   ? trigger->pointerClick
-                            : c.kind == CommandKind::PressWired ? trigger->pointerDown
-                                                                : trigger->pointerUp;
+      const SceneEvent& e = c.kind == CommandKind::ClickWired ? trigger->pointerClick : trigger->pointerDown;
       if (calls(e)) return obj;
     }
   }
-  const char* word = c.kind == CommandKind::ClickWired   ? "click-wired"
-                     : c.kind == CommandKind::PressWired ? "press-wired"
-                                                         : "release-wired";
-  fail(std::string(word) + ": no active, interactable button calls " + c.name + "." + c.op +
+  fail(std::string(c.kind == CommandKind::ClickWired ? "click-wired" : "press-wired") +
+       ": no active, interactable button calls " + c.name + "." + c.op +
        (arg ? " with " + arg->toString() : std::string()));
 }
 

@@ -7,6 +7,7 @@
 #include "app/Entry.h"
 #include "app/scenario/Runner.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/SceneEvent.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {
@@ -17,6 +18,7 @@ int runScript(const AppOptions& options, const std::filesystem::path& executable
   // Collect from the very start, so that `log` also shows what happened
   // while the game was being set up.
   LogCapture capture;
+  SceneEvent::setLogging(o.logEvents);
   auto scriptError = [](const std::string& what) {
     std::cout << "error line 0: " << what << "\n0 passed, 0 failed" << std::endl;
     return 1;

@@ -10,6 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/misc/Device.h"
+#include "platform/reflect/ObjectPath.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/store/SettingsStore.h"
 
@@ -18,6 +20,7 @@ namespace at::scenario {
 namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw ScriptError(message); }
+[[noreturn]] void missing(const std::string& message) { throw Missing(message); }
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
@@ -294,6 +297,15 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
     case CommandKind::Log:
       printLog();
       return;
+    case CommandKind::Spawn:
+      spawn(c);
+      return;
+    case CommandKind::AddComponent:
+      addComponent(c);
+      return;
+    case CommandKind::DeviceInternet:
+      Device::of(engine()).setInternetReachable(*c.argument == "on");
+      return;
     case CommandKind::Click:
     case CommandKind::Press:
     case CommandKind::Release:
@@ -317,7 +329,8 @@ void Runner::check(const Command& c, int number, const std::string& shown) {
       got = evaluate(c.query);
       problem.clear();
       std::string error;
-      auto ok = compareValues(got, c.compare, c.expected, error);
+      auto ok = c.compare == CompareOp::Near ? nearlyEqual(got, c.expected, c.tolerance, error)
+                                             : compareValues(got, c.compare, c.expected, error);
       if (!ok) {
         problem = error;
         return false;
@@ -368,7 +381,7 @@ Node Runner::objectNode(Object* o, const std::string& where) const {
   } else if (auto* g = dynamic_cast<GameObject*>(o)) {
     n.object = g;
   } else {
-    fail(where + " is null");
+    missing(where + " is null");
   }
   return n;
 }
@@ -387,12 +400,13 @@ Node Runner::resolve(const TargetExpr& t, size_t dropLast, std::vector<Step>* dr
       GameObject* obj = nullptr;
       for (auto& r : t.readings) {
         if (r.steps.size() < dropLast) continue;
-        if ((obj = engine().findObject(r.objectPath))) {
+        if ((obj = findByPath(engine(), r.segments))) {
           reading = &r;
           break;
         }
       }
-      if (!reading) fail("no object " + inQuotes(t.readings.empty() ? t.text : t.readings.back().objectPath));
+      if (!reading)
+        missing("no object " + inQuotes(t.readings.empty() ? t.text : t.readings.back().objectPath));
       steps = &reading->steps;
       n = objectNode(obj, reading->objectPath);
       break;
@@ -408,8 +422,8 @@ Node Runner::resolve(const TargetExpr& t, size_t dropLast, std::vector<Step>* dr
       if (t.instance) {
         where += "#" + std::to_string(*t.instance);
         if (*t.instance >= all.size())
-          fail(where + ": there " + (all.size() == 1 ? "is " : "are ") + std::to_string(all.size()) + " " +
-               t.typeName + (all.size() == 1 ? "" : "s") + " in the loaded scenes");
+          missing(where + ": there " + (all.size() == 1 ? "is " : "are ") + std::to_string(all.size()) + " " +
+                  t.typeName + (all.size() == 1 ? "" : "s") + " in the loaded scenes");
         chosen = all[*t.instance];
       } else {
         for (auto* c : all)
@@ -436,7 +450,7 @@ Node Runner::resolve(const TargetExpr& t, size_t dropLast, std::vector<Step>* dr
           break;
         }
       }
-      fail("there is no " + t.typeName + " in the loaded scenes");
+      missing("there is no " + t.typeName + " in the loaded scenes");
     }
   }
   if (steps->size() < dropLast + first) fail(t.text + ": the field path is too short");
@@ -490,10 +504,32 @@ Node Runner::fieldOfObject(GameObject& obj, Component* component, const std::str
     }
     return n;
   }
-  if (component) fail(where + " has no field " + inQuotes(name));
+  if (component) {
+    if (const TypeInfo* ti = component->typeInfo())
+      if (const OpInfo* op = ti->findOp(name)) return operationRead(*component, *op, here);
+    fail(where + " has no field " + inQuotes(name));
+  }
   fail(where + " has no field " + inQuotes(name) +
        " (an object has name, tag, layer, activeSelf, position, "
        "localPosition, eulerAngles, localEulerAngles, localScale and parent; name a component with :Type)");
+}
+
+Node Runner::operationRead(Component& component, const OpInfo& op, const std::string& where) {
+  if (op.arg) fail(where + " is an operation that takes an argument (" + op.arg->describe() + "); use call");
+  if (!op.returnsValue) fail(where + " is an operation that returns nothing; use call");
+  Node n;
+  n.kind = Node::Kind::Value;
+  n.where = where;
+  try {
+    n.value = callOp(op, Target{&component}, nullptr);
+  } catch (const ConversionError& e) {
+    fail(where + ": " + e.what());
+  } catch (const std::exception& e) {
+    // The game's own fault: logged as any call's, and the read has no value.
+    logFault(&component, "operation " + op.name, e.what());
+    fail(where + " failed: " + e.what());
+  }
+  return n;
 }
 
 Node Runner::step(const Node& from, const Step& s) {
@@ -537,7 +573,7 @@ Node Runner::step(const Node& from, const Step& s) {
         const TypeInfo* type = TypeRegistry::global().find(s.name);
         if (!type || !type->isComponent) fail("unknown component type " + inQuotes(s.name));
         Component* c = from.object->getComponent(s.name);
-        if (!c) fail(from.where + " (" + from.object->path() + ") has no " + s.name + " component");
+        if (!c) missing(from.where + " (" + from.object->path() + ") has no " + s.name + " component");
         return objectNode(c, here);
       }
     }
@@ -546,7 +582,7 @@ Node Runner::step(const Node& from, const Step& s) {
   const Value& v = from.value;
   if (v.kind() == Value::Kind::Object) {
     Object* o = v.asObject();
-    if (!o) fail(from.where + " is null");
+    if (!o) missing(from.where + " is null");
     return step(objectNode(o, from.where), s);
   }
   Node n;
@@ -555,8 +591,8 @@ Node Runner::step(const Node& from, const Step& s) {
     if (v.kind() != Value::Kind::List)
       fail(from.where + " is a " + Value::kindName(v.kind()) + ", not a list");
     if (s.index >= v.items().size())
-      fail(here + ": index " + std::to_string(s.index) + " is out of range (" + from.where + " has " +
-           std::to_string(v.items().size()) + " item" + (v.items().size() == 1 ? "" : "s") + ")");
+      missing(here + ": index " + std::to_string(s.index) + " is out of range (" + from.where + " has " +
+              std::to_string(v.items().size()) + " item" + (v.items().size() == 1 ? "" : "s") + ")");
     n.value = v.items()[s.index];
     if (from.type && from.type->kind == FieldKind::List && from.type->element) n.type = *from.type->element;
     if (from.write) {
@@ -609,7 +645,7 @@ Node Runner::step(const Node& from, const Step& s) {
     }
     return n;
   }
-  if (v.isNull()) fail(from.where + " is null");
+  if (v.isNull()) missing(from.where + " is null");
   fail(from.where + " is a " + Value::kindName(v.kind()) + " and has no field " + inQuotes(s.name));
 }
 
@@ -618,7 +654,7 @@ GameObject* Runner::objectOf(const Node& n) const {
   if (n.kind == Node::Kind::Value) {
     if (n.value.kind() == Value::Kind::Object || n.value.isNull()) {
       GameObject* g = n.value.asGameObject();
-      if (!g) fail(n.where + " is null");
+      if (!g) missing(n.where + " is null");
       return g;
     }
     fail(n.where + " is a " + Value::kindName(n.value.kind()) + ", not an object");
@@ -717,8 +753,46 @@ std::string Runner::evaluate(const Query& q) {
     }
     case QueryKind::Log:
       return logText();
+    case QueryKind::Exists:
+      return exists(q.target) ? "true" : "false";
+    case QueryKind::Count:
+      return count(q.target);
   }
   return {};
+}
+
+bool Runner::exists(const TargetExpr& target) {
+  Node n;
+  try {
+    n = resolve(target);
+  } catch (const Missing&) {
+    return false;
+  }
+  // An object waiting for the end of the frame to be destroyed is gone already.
+  auto alive = [](Object* o) {
+    if (auto* c = dynamic_cast<Component*>(o)) return !c->destroyed() && !c->gameObject().destroyed();
+    auto* g = dynamic_cast<GameObject*>(o);
+    return g && !g->destroyed();
+  };
+  if (n.kind == Node::Kind::Object)
+    return alive(n.component ? static_cast<Object*>(n.component) : static_cast<Object*>(n.object));
+  if (n.kind == Node::Kind::Value && (n.value.kind() == Value::Kind::Object || n.value.isNull()))
+    return n.value.asObject() && alive(n.value.asObject());
+  return true;
+}
+
+std::string Runner::count(const TargetExpr& target) {
+  Node n = resolve(target);
+  if (n.kind == Node::Kind::Value && n.value.kind() == Value::Kind::List)
+    return std::to_string(n.value.items().size());
+  if (n.kind == Node::Kind::Value && n.value.kind() != Value::Kind::Object && !n.value.isNull())
+    fail(n.where + " is a " + Value::kindName(n.value.kind()) +
+         "; count counts an object's children or a list's items");
+  GameObject* obj = objectOf(n);
+  size_t children = 0;
+  for (Transform* t : obj->transform().children())
+    if (!t->gameObject().destroyed()) ++children;
+  return std::to_string(children);
 }
 
 void Runner::printLog() {
@@ -818,6 +892,33 @@ void Runner::place(const Command& c) {
       if (f && f->type.kind == FieldKind::Vec3 && f->set) f->set(Target{comp}, Value(Vec3(0.0f)));
     }
   }
+}
+
+void Runner::spawn(const Command& c) {
+  if (!engine().activeScene()) fail("spawn: no scene is loaded (launch first)");
+  TemplateRef t = engine().findTemplate(c.name);
+  if (!t) fail("spawn: there is no template named " + inQuotes(c.name) + " (see the log)");
+  GameObject* g = nullptr;
+  if (c.hasPosition) {
+    Vec3 p(static_cast<float>(c.position[0]), static_cast<float>(c.position[1]),
+           static_cast<float>(c.position[2]));
+    g = engine().instantiate(t, p, quatFromEuler(Vec3(0, static_cast<float>(c.yaw.value_or(0)), 0)));
+  } else {
+    g = engine().instantiate(t);
+  }
+  if (!g) fail("spawn: " + inQuotes(c.name) + " could not be built (see the log)");
+  // The reference, so that the script can name the new object even when an
+  // object of that name is already there.
+  emit(Value::object(g).toString());
+}
+
+void Runner::addComponent(const Command& c) {
+  const TypeInfo* type = TypeRegistry::global().find(c.name);
+  if (!type || !type->isComponent) fail("unknown component type " + inQuotes(c.name));
+  if (!type->factory) fail(c.name + " cannot be added: it is only a base of other types");
+  GameObject* obj = objectOf(resolve(c.target));
+  if (obj->destroyed()) fail("add: " + obj->path() + " is being destroyed");
+  obj->addComponent(type->factory());
 }
 
 int runScriptStream(App& app, LogCapture& log, std::istream& in, std::ostream& out) {

@@ -34,6 +34,12 @@ class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// What a target names is not there: no object at the path, a null or
+// destroyed reference, an index past the end. `exists` reads it as false.
+class Missing : public ScriptError {
+ public:
+  using ScriptError::ScriptError;
+};
 
 // What a target and field path lead to: an object, one of its components, the
 // clock, or a value (with a way to write it back where it came from).
@@ -76,6 +82,12 @@ class Runner {
   void call(const Command& c);
   void set(const Command& c);
   void place(const Command& c);
+  void spawn(const Command& c);
+  void addComponent(const Command& c);
+  // An operation without argument read like a field (`get X.speed`).
+  Node operationRead(Component& component, const OpInfo& op, const std::string& where);
+  bool exists(const TargetExpr& target);
+  std::string count(const TargetExpr& target);
   void playerInput(const Command& c);
   // Pointer events on an interface object as a finger would give them.
   void pointerClick(GameObject& obj, const std::string& command);

@@ -170,10 +170,69 @@ std::optional<std::vector<Step>> parseSteps(std::string_view text, std::string& 
 
 namespace {
 
-// "/A/B" (escapes removed) is a usable object path: every name non-empty.
-bool validObjectPath(const std::string& p) {
-  if (p.size() < 2 || p.front() != '/' || p.back() == '/') return false;
-  return p.find("//") == std::string::npos;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of a sibling index "[k]" starting at `i` (one past "]"), or 0
+// when there is none there: digits in brackets, then the end of the name.
+size_t siblingIndexEnd(std::string_view text, size_t i) {
+  if (i >= text.size() || text[i] != '[') return 0;
+  size_t j = i + 1;
+  while (j < text.size() && isDigit(text[j])) ++j;
+  if (j == i + 1 || j >= text.size() || text[j] != ']') return 0;
+  ++j;
+  if (j < text.size() && text[j] != '/' && text[j] != '.' && text[j] != ':' && text[j] != '[') return 0;
+  return j;
+}
+
+// "/A/B[1]" as written (escapes kept) -> its segments; nothing when a name
+// is empty.
+std::optional<std::vector<PathSegment>> objectPathSegments(std::string_view raw) {
+  if (raw.size() < 2 || raw.front() != '/') return std::nullopt;
+  std::vector<PathSegment> out;
+  PathSegment seg;
+  bool named = false;
+  auto close = [&]() {
+    if (!named) return false;
+    out.push_back(std::move(seg));
+    seg = {};
+    named = false;
+    return true;
+  };
+  for (size_t i = 1; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == '\\' && i + 1 < raw.size()) {
+      seg.name += raw[++i];
+      named = true;
+      continue;
+    }
+    if (c == '/') {
+      if (!close()) return std::nullopt;
+      continue;
+    }
+    if (size_t end = named ? siblingIndexEnd(raw, i) : 0; end && (end == raw.size() || raw[end] == '/')) {
+      size_t index = 0;
+      auto r = std::from_chars(raw.data() + i + 1, raw.data() + end - 1, index);
+      if (r.ec == std::errc()) {
+        seg.index = index;
+        i = end - 1;
+        continue;
+      }
+    }
+    seg.name += c;
+    named = true;
+  }
+  if (!close()) return std::nullopt;
+  return out;
+}
+
+// The readable form of a path for messages ("/Trailer/Car[1]", unescaped).
+std::string describePath(const std::vector<PathSegment>& path) {
+  std::string out;
+  for (auto& s : path) {
+    out += "/" + s.name;
+    if (s.index) out += "[" + std::to_string(s.index) + "]";
+  }
+  return out;
 }
 
 }  // namespace
@@ -187,32 +246,42 @@ std::optional<TargetExpr> parseTarget(std::string_view text, std::string& error)
   }
   if (text.front() == '/') {
     t.kind = TargetExpr::Kind::Path;
-    // Every place where the field path could start, with the object path
-    // (unescaped) that precedes it.
-    std::vector<std::pair<size_t, std::string>> splits;
-    std::string unescaped;
+    // Every place where the field path could start. A sibling index "[k]"
+    // belongs to the name before it, never to the field path.
+    std::vector<size_t> splits;
     for (size_t i = 0; i < text.size(); ++i) {
       char c = text[i];
       if (c == '\\' && i + 1 < text.size()) {
-        unescaped += text[++i];
+        ++i;
         continue;
       }
-      if (c == '.' || c == ':' || c == '[') splits.emplace_back(i, unescaped);
-      unescaped += c;
+      if (size_t end = siblingIndexEnd(text, i)) {
+        i = end - 1;
+        continue;
+      }
+      if (c == '.' || c == ':' || c == '[') splits.push_back(i);
     }
-    // An escaped "/" is still a separator for the engine; refuse it rather
-    // than look up a different object.
-    if (validObjectPath(unescaped)) t.readings.push_back({unescaped, {}});
+    auto reading = [&](size_t at) -> std::optional<PathReading> {
+      auto segments = objectPathSegments(text.substr(0, at));
+      if (!segments) return std::nullopt;
+      PathReading r;
+      r.objectPath = describePath(*segments);
+      r.segments = std::move(*segments);
+      return r;
+    };
+    if (auto whole = reading(text.size())) t.readings.push_back(std::move(*whole));
     std::string firstError;
     for (auto it = splits.rbegin(); it != splits.rend(); ++it) {
-      if (!validObjectPath(it->second)) continue;
+      auto r = reading(*it);
+      if (!r) continue;
       std::string stepError;
-      auto steps = parseSteps(text.substr(it->first), stepError);
+      auto steps = parseSteps(text.substr(*it), stepError);
       if (!steps) {
         if (firstError.empty()) firstError = stepError;
         continue;
       }
-      t.readings.push_back({it->second, std::move(*steps)});
+      r->steps = std::move(*steps);
+      t.readings.push_back(std::move(*r));
     }
     if (t.readings.empty()) {
       error = "bad object path " + quoted(text) + (firstError.empty() ? "" : ": " + firstError);
@@ -264,6 +333,7 @@ std::optional<CompareOp> parseCompareOp(std::string_view w) {
   if (w == ">=") return CompareOp::Ge;
   if (w == "contains") return CompareOp::Contains;
   if (w == "!contains") return CompareOp::NotContains;
+  if (w == "~=") return CompareOp::Near;
   return std::nullopt;
 }
 
@@ -299,9 +369,13 @@ class LineParser {
     if (w == "place") return place(c);
     if (w == "log") return noArgs(c, CommandKind::Log);
     if (w == "let") return let(c);
+    if (w == "spawn") return spawn(c);
+    if (w == "device") return device(c);
+    if (w == "add") return addComponent(c);
     if (w == "expect") return check(c, CommandKind::Expect);
     if (w == "until") return check(c, CommandKind::Until);
-    if (w == "get" || w == "active" || w == "text" || w == "fill" || w == "scene") {
+    if (w == "get" || w == "active" || w == "text" || w == "fill" || w == "scene" || w == "exists" ||
+        w == "count") {
       c.kind = CommandKind::Query;
       size_t n = query(0, words_.size(), c.query, false);
       if (!n) return std::nullopt;
@@ -437,6 +511,8 @@ class LineParser {
     if (w == "active") return needTarget(QueryKind::Active);
     if (w == "text") return needTarget(QueryKind::Text);
     if (w == "fill") return needTarget(QueryKind::Fill);
+    if (w == "exists") return needTarget(QueryKind::Exists);
+    if (w == "count") return needTarget(QueryKind::Count);
     if (w == "scene") {
       q.kind = QueryKind::Scene;
       return i + 1;
@@ -476,7 +552,7 @@ class LineParser {
       }
       return next;
     }
-    error_ = "unknown query " + quoted(w) + " (get, active, text, fill, prefs, scene or log)";
+    error_ = "unknown query " + quoted(w) + " (get, active, text, fill, exists, count, prefs, scene or log)";
     return 0;
   }
 
@@ -508,12 +584,76 @@ class LineParser {
     size_t n = query(1, end, c.query, true);
     if (!n) return std::nullopt;
     if (n >= end)
-      return fail(quoted(word0()) + " needs an operator (==, !=, <, <=, >, >=, contains) after the query");
+      return fail(quoted(word0()) +
+                  " needs an operator (==, !=, <, <=, >, >=, ~=, contains) after the query");
     auto op = parseCompareOp(words_[n].text);
     if (!op) return fail("unknown operator " + quoted(words_[n].text));
     c.compare = *op;
+    if (*op == CompareOp::Near) {
+      // "~= VALUE within EPS": the tolerance closes the check.
+      if (end < n + 4 || words_[end - 2].text != "within")
+        return fail("\"~=\" needs VALUE within TOLERANCE, e.g. ~= (1, 2, 3) within 0.01");
+      auto eps = parseFloat(words_[end - 1].text);
+      if (!eps || !std::isfinite(*eps) || *eps < 0)
+        return fail(quoted(words_[end - 1].text) + " is not a tolerance (a number, 0 or more)");
+      c.tolerance = *eps;
+      end -= 2;
+    }
     c.expected = between(n + 1, end);
     return c;
+  }
+
+  // spawn TEMPLATE [at X Y Z [YAW]]
+  std::optional<Command> spawn(Command& c) {
+    c.kind = CommandKind::Spawn;
+    if (words_.size() < 2) return fail("\"spawn\" needs a template name");
+    c.name = unescape(words_[1].text);
+    if (words_.size() == 2) return c;
+    if ((words_.size() != 6 && words_.size() != 7) || words_[2].text != "at")
+      return fail("\"spawn\" needs TEMPLATE or TEMPLATE at X Y Z [YAW]");
+    if (!numbers(3, c)) return std::nullopt;
+    c.hasPosition = true;
+    return c;
+  }
+
+  // device internet on|off
+  std::optional<Command> device(Command& c) {
+    if (words_.size() != 3 || words_[1].text != "internet" ||
+        (words_[2].text != "on" && words_[2].text != "off"))
+      return fail("\"device\" needs internet on or internet off");
+    c.kind = CommandKind::DeviceInternet;
+    c.argument = words_[2].text;
+    return c;
+  }
+
+  // add TYPE to TARGET
+  std::optional<Command> addComponent(Command& c) {
+    c.kind = CommandKind::AddComponent;
+    if (words_.size() != 4 || words_[2].text != "to") return fail("\"add\" needs TYPE to TARGET");
+    if (!isIdentifier(words_[1].text)) return fail(quoted(words_[1].text) + " is not a component type name");
+    c.name = words_[1].text;
+    if (!target(3, c.target)) return std::nullopt;
+    return c;
+  }
+
+  // X Y Z [YAW] from word `from` to the end of the line.
+  bool numbers(size_t from, Command& c) {
+    for (size_t i = 0; i + from < words_.size(); ++i) {
+      auto f = parseFloat(words_[from + i].text);
+      if (!f || !std::isfinite(*f)) {
+        error_ = quoted(words_[from + i].text) + " is not a number";
+        return false;
+      }
+      if (!fitsFloat(*f)) {
+        error_ = quoted(words_[from + i].text) + " is out of range for a float";
+        return false;
+      }
+      if (i < 3)
+        c.position[i] = *f;
+      else
+        c.yaw = *f;
+    }
+    return true;
   }
 
   std::optional<Command> load(Command& c) {
@@ -602,15 +742,7 @@ class LineParser {
     }
     if ((words_.size() == 6 || words_.size() == 7) && words_[2].text == "at") {
       c.kind = CommandKind::PlaceAt;
-      for (size_t i = 0; i < words_.size() - 3; ++i) {
-        auto f = parseFloat(words_[3 + i].text);
-        if (!f || !std::isfinite(*f)) return fail(quoted(words_[3 + i].text) + " is not a number");
-        if (!fitsFloat(*f)) return fail(quoted(words_[3 + i].text) + " is out of range for a float");
-        if (i < 3)
-          c.position[i] = *f;
-        else
-          c.yaw = *f;
-      }
+      if (!numbers(3, c)) return std::nullopt;
       return c;
     }
     return fail("\"place\" needs TARGET into TARGET or TARGET at X Y Z [YAW]");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/scenario/Values.h"
+#include "platform/reflect/ObjectPath.h"
 
 namespace at::scenario {
 
@@ -54,9 +55,11 @@ std::string describeSteps(const std::vector<Step>& steps);
 // An object path with the field path that follows it. Object names may
 // contain ".", ":" or "[", so a path target can be read several ways; the
 // runner takes the first reading (longest object path first) that names an
-// object.
+// object. "[k]" at the end of a name is its place among same-named siblings
+// (platform/reflect/ObjectPath.h); a literal "[" is written "\[".
 struct PathReading {
-  std::string objectPath;  // "/Root/Child" with escapes removed
+  std::string objectPath;  // "/Root/Child[1]" with escapes removed (for messages)
+  std::vector<PathSegment> segments;
   std::vector<Step> steps;
 };
 
@@ -85,12 +88,14 @@ enum class QueryKind {
   PrefsGetString,
   PrefsHas,
   Scene,
-  Log
+  Log,
+  Exists,
+  Count
 };
 
 struct Query {
   QueryKind kind = QueryKind::Get;
-  TargetExpr target;                    // get, active, text, fill
+  TargetExpr target;                    // get, active, text, fill, exists, count
   std::string key;                      // prefs
   std::optional<std::string> fallback;  // prefs get-int K DEFAULT
 };
@@ -123,21 +128,26 @@ enum class CommandKind {
   PlaceInto,
   PlaceAt,
   Log,
+  Spawn,
+  AddComponent,
+  DeviceInternet,
 };
 
 struct Command {
   CommandKind kind = CommandKind::Query;
-  Query query;                          // Query, Let, Expect, Until
-  TargetExpr target;                    // call, set, click..., place
-  TargetExpr other;                     // place ... into OTHER
-  std::string name;                     // prefs key, variable, wired type, key name, input name, scene name
-  std::string op;                       // wired operation
+  Query query;        // Query, Let, Expect, Until
+  TargetExpr target;  // call, set, click..., place
+  TargetExpr other;   // place ... into OTHER
+  std::string name;   // prefs key, variable, wired type, key name, input name, scene name, template, type
+  std::string op;     // wired operation
   std::optional<std::string> argument;  // call / wired argument, set value, prefs value (raw text)
   CompareOp compare = CompareOp::Eq;
   std::string expected;           // expect / until
+  double tolerance = 0;           // ~= ... within EPS
   double seconds = 0;             // advance, until ... within
   long frames = 0;                // frames
   std::optional<int> sceneIndex;  // load N
+  bool hasPosition = false;       // spawn ... at X Y Z
   double position[3] = {0, 0, 0};
   std::optional<double> yaw;
 };

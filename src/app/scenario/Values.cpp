@@ -75,6 +75,7 @@ std::optional<bool> compareValues(const std::string& actual, CompareOp op, const
                                   std::string& error) {
   if (op == CompareOp::Contains) return actual.find(expected) != std::string::npos;
   if (op == CompareOp::NotContains) return actual.find(expected) == std::string::npos;
+  if (op == CompareOp::Near) return nearlyEqual(actual, expected, 0, error);
   auto a = parseFloat(actual);
   auto e = parseFloat(expected);
   if (a && e) {
@@ -119,6 +120,38 @@ std::optional<bool> compareValues(const std::string& actual, CompareOp op, const
     }
   }
   return op == CompareOp::Eq ? equal : !equal;
+}
+
+std::optional<bool> nearlyEqual(const std::string& actual, const std::string& expected, double tolerance,
+                                std::string& error) {
+  auto close = [&](double a, double e) { return std::fabs(a - e) <= tolerance; };
+  auto a = parseFloat(actual);
+  auto e = parseFloat(expected);
+  if (a && e) return close(*a, *e);
+  auto av = splitBracketed(actual, '(', ')');
+  auto ev = splitBracketed(expected, '(', ')');
+  auto numbers = [](const std::vector<std::string>& items) {
+    std::vector<double> out;
+    for (auto& i : items) {
+      auto f = parseFloat(i);
+      if (!f) return std::optional<std::vector<double>>();
+      out.push_back(*f);
+    }
+    return std::optional<std::vector<double>>(std::move(out));
+  };
+  auto an = av ? numbers(*av) : std::nullopt;
+  auto en = ev ? numbers(*ev) : std::nullopt;
+  if (an && en && !an->empty() && an->size() == en->size()) {
+    for (size_t i = 0; i < an->size(); ++i)
+      if (!close((*an)[i], (*en)[i])) return false;
+    return true;
+  }
+  if (an && en && !an->empty() && !en->empty()) {
+    error = "\"~=\" compares vectors of the same size, got \"" + actual + "\" and \"" + expected + "\"";
+    return std::nullopt;
+  }
+  error = "\"~=\" compares numbers or vectors, got \"" + ((a || an) ? expected : actual) + "\"";
+  return std::nullopt;
 }
 
 }  // namespace at::scenario

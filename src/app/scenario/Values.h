@@ -13,12 +13,18 @@ namespace at::scenario {
 // Trims whitespace at both ends; an escaped space at the end stays.
 std::string_view trim(std::string_view s);
 
-enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains, NotContains };
+// Near is `~=`: numbers or vectors within a tolerance (nearlyEqual).
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains, NotContains, Near };
 // Compares a printed value with the expected text: numbers as numbers,
 // vectors component by component, everything else as text. Nothing (and
 // `error` set) when the operator does not apply, e.g. `<` between texts.
 std::optional<bool> compareValues(const std::string& actual, CompareOp op, const std::string& expected,
                                   std::string& error);
+
+// Numbers within `tolerance` of each other, or vectors of the same size whose
+// components all are. Nothing (and `error` set) for other values.
+std::optional<bool> nearlyEqual(const std::string& actual, const std::string& expected, double tolerance,
+                                std::string& error);
 
 // Numbers as scripts write them: decimal integers and floats.
 std::optional<long long> parseInteger(std::string_view text);

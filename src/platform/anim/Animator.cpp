@@ -51,7 +51,9 @@ void Animator::describe(Type<Animator>& t) {
       .op("getBool", &Animator::getBool)
       .op("getInteger", &Animator::getInteger)
       .op("getFloat", &Animator::getFloat)
-      .op("currentStateName", &Animator::currentStateName);
+      .op("currentStateName", &Animator::currentStateName)
+      .op("normalizedTime", &Animator::normalizedTime)
+      .op("values", &Animator::parameterValues);
 }
 
 namespace {
@@ -125,6 +127,27 @@ const Animator::Param* Animator::findParam(const std::string& name) const {
 void Animator::setBool(const std::string& name, bool value) {
   if (Param* p = param(name, AnimatorParameterType::Bool, "setBool")) p->value = value ? 1.0f : 0.0f;
 }
+Value Animator::parameterValues() const {
+  std::vector<std::pair<std::string, Value>> fields;
+  for (const AnimatorParameter& declared : parameters) {
+    const Param* p = findParam(declared.name);
+    if (!p) continue;
+    switch (p->type) {
+      case AnimatorParameterType::Float:
+        fields.emplace_back(declared.name, Value(p->value));
+        break;
+      case AnimatorParameterType::Int:
+        fields.emplace_back(declared.name, Value(static_cast<int>(p->value)));
+        break;
+      case AnimatorParameterType::Bool:
+      case AnimatorParameterType::Trigger:
+        fields.emplace_back(declared.name, Value(p->value != 0));
+        break;
+    }
+  }
+  return Value::record(nullptr, std::move(fields));
+}
+
 bool Animator::getBool(const std::string& name) const {
   const Param* p = findParam(name);
   return p && p->value != 0;

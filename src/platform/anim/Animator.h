@@ -78,6 +78,9 @@ class Animator : public Component {
   void setTrigger(const std::string& name);
   void resetTrigger(const std::string& name);
   bool hasParameter(const std::string& name) const;
+  // Every parameter's current value by name, in the order they are declared
+  // (bools and triggers as true/false), for scripts to read.
+  Value parameterValues() const;
 
   // ---- states ----
   // Enters the state at once, from its start (or at normalizedTime 0..1).

@@ -39,6 +39,8 @@ class Component : public Object {
   virtual void onParticleCollision(GameObject&) {}
 
   GameObject& gameObject() const { return *owner_; }
+  // nullptr until the component is added to an object.
+  GameObject* ownerOrNull() const { return owner_; }
   Transform& transform() const { return owner_->transform(); }
   const std::string& name() const { return owner_->name(); }
   const std::string& tag() const { return owner_->tag(); }

@@ -6,6 +6,23 @@ namespace at {
 
 Material::Material(std::string name) : name_(std::move(name)) {}
 
+Value Material::properties() const {
+  auto byName = [](const auto& map) {
+    std::vector<std::pair<std::string, Value>> fields;
+    for (const auto& [name, v] : map) fields.emplace_back(name, Value(v));
+    return Value::record(nullptr, std::move(fields));
+  };
+  return Value::record(nullptr, {{"name", Value(sourceName())},
+                                 {"shader", Value(shader_)},
+                                 {"color", Value(color_)},
+                                 {"texture", Value(texture_)},
+                                 {"textureOffset", Value(offset_)},
+                                 {"textureScale", Value(scale_)},
+                                 {"floats", byName(floats_)},
+                                 {"colors", byName(colors_)},
+                                 {"textureOffsets", byName(offsets_)}});
+}
+
 void Material::setShader(std::string s) {
   shader_ = std::move(s);
   touch();

@@ -60,6 +60,11 @@ class Material {
   const std::map<std::string, float>& floats() const { return floats_; }
   const std::map<std::string, Color>& colors() const { return colors_; }
 
+  // Every property as one record, for scripts and tools: name, shader,
+  // color, texture, textureOffset, textureScale, and the named floats,
+  // colours and texture offsets as records by property name.
+  Value properties() const;
+
   // Copies every property (colour, texture, offsets, floats, colours, shader)
   // from `other`; the name stays.
   void copyPropertiesFrom(const Material& other);

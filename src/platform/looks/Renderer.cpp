@@ -12,7 +12,23 @@ AT_REGISTER(MeshRenderer)
 AT_REGISTER(LineRenderer)
 
 void Renderer::describe(Type<Renderer>& t) {
-  t.property("materials", &Renderer::sharedMaterialsValue, &Renderer::setSharedMaterials);
+  t.property("materials", &Renderer::sharedMaterialsValue, &Renderer::setSharedMaterials)
+      .op("material", &Renderer::drawnMaterialProperties)
+      .op("materialProperties", &Renderer::drawnMaterialsProperties);
+}
+
+Value Renderer::drawnMaterialProperties() const {
+  MaterialRef m = drawnMaterial(0);
+  return m ? m->properties() : Value::null();
+}
+
+Value Renderer::drawnMaterialsProperties() const {
+  std::vector<Value> slots;
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    MaterialRef m = drawnMaterial(i);
+    slots.push_back(m ? m->properties() : Value::null());
+  }
+  return Value::list(std::move(slots));
 }
 
 MaterialRef Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }

@@ -38,6 +38,10 @@ class Renderer : public Component {
   // the slot is empty; slot 0 of a renderer without materials is the
   // library's "Default".
   MaterialRef drawnMaterial(size_t slot) const;
+  // What scripts read: the properties of the material slot 0 is drawn with
+  // (null without one), and those of every slot. Reading makes no copy.
+  Value drawnMaterialProperties() const;
+  Value drawnMaterialsProperties() const;
 
  protected:
   std::vector<MaterialRef> sharedMaterialsValue() const { return materials_; }

@@ -208,6 +208,13 @@ struct Reflect<C*, std::enable_if_t<std::is_base_of_v<Object, C>>> {
   }
 };
 
+// An operation may return a value it builds itself (a record of named
+// readings, say) for scripts to read; a Value is never a field.
+template <>
+struct Reflect<Value> {
+  static Value get(const Value& v) { return v; }
+};
+
 template <>
 struct Reflect<TemplateRef> {
   static FieldType type() { return FieldType{FieldKind::TemplateRef}; }
@@ -297,7 +304,17 @@ class Type {
     f.name = name;
     f.type = Reflect<M>::type();
     f.get = [member](Target t) { return Reflect<M>::get(self(t)->*member); };
-    f.set = [member](Target t, const Value& v) { Reflect<M>::set(self(t)->*member, v); };
+    if constexpr (std::is_same_v<M, SceneEvent> && std::is_base_of_v<Component, T>) {
+      // An event remembers where it sits, so that the event log can name it.
+      const TypeInfo* ti = &info_;
+      f.set = [member, ti, name](Target t, const Value& v) {
+        T* obj = self(t);
+        Reflect<M>::set(obj->*member, v);
+        (obj->*member).setOrigin(obj->ownerOrNull(), ti->name, name);
+      };
+    } else {
+      f.set = [member](Target t, const Value& v) { Reflect<M>::set(self(t)->*member, v); };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -2,11 +2,43 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/ObjectPath.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace at {
 
+namespace {
+bool g_logging = false;
+}
+
+void SceneEvent::setLogging(bool on) { g_logging = on; }
+
+void SceneEvent::setOrigin(GameObject* owner, std::string type, std::string field) {
+  owner_.reset(owner);
+  ownerType_ = std::move(type);
+  field_ = std::move(field);
+}
+
+std::string SceneEvent::describe() const {
+  if (GameObject* o = owner_.get()) return referencePath(*o) + ":" + ownerType_ + "." + field_;
+  std::string calls;
+  for (auto& b : bindings_) {
+    if (!calls.empty()) calls += ", ";
+    if (b.code) {
+      calls += "code";
+      continue;
+    }
+    GameObject* t = b.target.get();
+    calls += (b.component.empty() ? "GameObject" : b.component) + "." + b.op + " on " +
+             (t ? referencePath(*t) : std::string("null"));
+  }
+  return "made in code (" + (calls.empty() ? std::string("no calls") : calls) + ")";
+}
+
 void SceneEvent::invoke(const Value* dynamicArg) const {
+  // An event that no file set and nothing listens to does nothing a script
+  // could tell from not firing, so it stays out of the log.
+  if (g_logging && (owner_.get() || !bindings_.empty())) log::info("event {} fired", describe());
   // Copy: a call may change this event (or destroy its owner).
   auto bindings = bindings_;
   for (auto& b : bindings) {

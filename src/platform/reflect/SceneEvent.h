@@ -46,8 +46,21 @@ class SceneEvent {
   void invoke(const Value* dynamicArg = nullptr) const;
   void invoke(const Value& dynamicArg) const { invoke(&dynamicArg); }
 
+  // Where the event sits (the object, component type and field), for the
+  // event log; set when a scene file or a copy sets the field.
+  void setOrigin(GameObject* owner, std::string type, std::string field);
+  // "/Canvas/Pause:Button.onClick", or the calls of an event made in code.
+  std::string describe() const;
+  // A log line per fired event ("event /Canvas/Pause:Button.onClick fired"),
+  // for scripts that check what fired (the runner's --log-events). Events
+  // that no file set and that have no calls are left out.
+  static void setLogging(bool on);
+
  private:
   std::vector<EventBinding> bindings_;
+  Ref<GameObject> owner_;
+  std::string ownerType_;
+  std::string field_;
 };
 
 }  // namespace at

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/reflect/ObjectPath.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace at {
@@ -131,7 +132,7 @@ std::string Value::formatFloat(double f) {
 std::string Value::escapeName(const std::string& name) {
   std::string out;
   for (char c : name) {
-    if (c == ' ' || c == '\\') out += '\\';
+    if (c == ' ' || c == '\\' || c == '/' || c == '[' || c == '#' || c == '$') out += '\\';
     out += c;
   }
   return out;
@@ -142,11 +143,7 @@ static std::string objectPath(Object* o) {
   if (!g) {
     if (auto* c = dynamic_cast<Component*>(o)) g = &c->gameObject();
   }
-  if (!g) return "null";
-  std::string path;
-  for (const Transform* t = &g->transform(); t; t = t->parent())
-    path = "/" + Value::escapeName(t->gameObject().name()) + path;
-  return path;
+  return g ? referencePath(*g) : "null";
 }
 
 std::string Value::toString() const {

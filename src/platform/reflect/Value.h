@@ -96,6 +96,7 @@ class Value {
   // The text a script prints for the value (see docs/scenarios.md).
   std::string toString() const;
   static std::string formatFloat(double f);
+  // A name as a path prints it (see ObjectPath.h for the escaped characters).
   static std::string escapeName(const std::string& name);
   static const char* kindName(Kind k);
 
