@@ -7,7 +7,7 @@
 
 #include "app/App.h"
 #include "app/scenario/Runner.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/reflect/Value.h"
 #include "platform/store/SettingsStore.h"
 
