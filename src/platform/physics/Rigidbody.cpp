@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -109,7 +110,14 @@ void Rigidbody::syncToBody() {
 }
 
 void Rigidbody::syncFromBody() {
-  if (!body_ || !body_->enabled()) return;
+  if (!body_) return;
+  // Told once per kind of problem, so a body that keeps going wrong does not
+  // fill the log at every step.
+  if (const char* problem = body_->takeProblem(); problem && problem != lastProblem_) {
+    lastProblem_ = problem;
+    log::error("{} {}", describe(), problem);
+  }
+  if (!body_->enabled()) return;
   // A kinematic body moves only when game code moved it (its transform is
   // already there) or asked for movePosition / moveRotation.
   if (isKinematic && !movedByCode_) return;

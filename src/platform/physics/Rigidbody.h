@@ -134,6 +134,7 @@ class Rigidbody : public Component {
   mutable Applied applied_{};
   phys::Pose lastPose_;  // the transform's pose as physics last saw or wrote it
   bool movedByCode_ = false;
+  const char* lastProblem_ = nullptr;  // the physics problem last logged
   bool showingInterpolated_ = false;
   phys::Pose trueLocal_;
   phys::Pose shownLocal_;

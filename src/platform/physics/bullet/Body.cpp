@@ -2,6 +2,7 @@
 
 #include "platform/physics/bullet/Collider.h"
 #include "platform/physics/bullet/Convert.h"
+#include "platform/physics/bullet/Limits.h"
 #include "platform/physics/bullet/World.h"
 
 #include <algorithm>
@@ -42,14 +43,14 @@ Body::Body(World& world, const BodyDesc& desc)
       id_(kNoId),
       user_(desc.user),
       enabled_(desc.enabled),
-      mass_(std::max(desc.mass, kMinMass)),
+      mass_(limits::within(desc.mass, kMinMass, limits::kMass, 1.0f)),
       drag_(std::max(desc.drag, 0.0f)),
       angularDrag_(std::max(desc.angularDrag, 0.0f)),
       useGravity_(desc.useGravity),
       kinematic_(desc.isKinematic),
       constraints_(desc.constraints),
       interpolate_(desc.interpolate),
-      previousPose_(desc.pose) {
+      previousPose_(limits::usable(desc.pose) ? desc.pose : Pose{}) {
   compound_ = std::make_unique<btCompoundShape>(true, 0);
   placeholder_ = std::make_unique<btSphereShape>(0.5f);
   btVector3 inertia(0, 0, 0);
@@ -224,7 +225,11 @@ void Body::applyDamping() {
 void Body::applyGravity() { rb_->setGravity(useGravity_ ? toBt(world_->gravity()) : btVector3(0, 0, 0)); }
 
 void Body::setMass(float mass) {
-  mass_ = std::max(mass, kMinMass);
+  if (!std::isfinite(mass)) {
+    problem_ = "was given a mass that is not a number; it keeps its mass";
+    return;
+  }
+  mass_ = std::clamp(mass, kMinMass, limits::kMass);
   applyMassProps();
 }
 
@@ -260,6 +265,10 @@ void Body::setConstraints(std::uint32_t constraints) {
 }
 
 void Body::setCenterOfMass(glm::vec3 local) {
+  if (!limits::withinWorld(local)) {
+    problem_ = "was given a centre of mass the physics cannot hold; it keeps its own";
+    return;
+  }
   explicitCom_ = local;
   rebuild();
 }
@@ -278,6 +287,10 @@ Pose Body::pose() const {
 }
 
 void Body::setBtFromPose(const Pose& pose, bool resetInterpolation) {
+  if (!limits::usable(pose)) {
+    problem_ = "was given a position or rotation the physics cannot hold; it stays where it was";
+    return;
+  }
   glm::quat r = glm::normalize(pose.rotation);
   btTransform t = toBt(Pose{pose.position + r * com_, r});
   rb_->setWorldTransform(t);
@@ -309,14 +322,16 @@ glm::vec3 Body::velocity() const { return fromBt(rb_->getLinearVelocity()); }
 
 void Body::setVelocity(glm::vec3 v) {
   if (kinematic_) return;
-  rb_->setLinearVelocity(toBt(v) * rb_->getLinearFactor());
+  if (!limits::finite(v)) problem_ = "was given a velocity that is not a number; it stops instead";
+  rb_->setLinearVelocity(toBt(limits::capped(v, limits::kSpeed)) * rb_->getLinearFactor());
 }
 
 glm::vec3 Body::angularVelocity() const { return fromBt(rb_->getAngularVelocity()); }
 
 void Body::setAngularVelocity(glm::vec3 w) {
   if (kinematic_) return;
-  rb_->setAngularVelocity(toBt(w) * rb_->getAngularFactor());
+  if (!limits::finite(w)) problem_ = "was given a spin that is not a number; it stops spinning instead";
+  rb_->setAngularVelocity(toBt(limits::capped(w, limits::kSpin)) * rb_->getAngularFactor());
 }
 
 glm::vec3 Body::pointVelocity(glm::vec3 worldPoint) const {
@@ -325,7 +340,11 @@ glm::vec3 Body::pointVelocity(glm::vec3 worldPoint) const {
 
 void Body::addForce(glm::vec3 f, ForceMode mode) {
   if (kinematic_ || !inWorld_) return;
-  btVector3 v = toBt(f);
+  if (!limits::finite(f)) {
+    problem_ = "was given a force that is not a number; it was ignored";
+    return;
+  }
+  btVector3 v = toBt(limits::capped(f, limits::kForce));
   switch (mode) {
     case ForceMode::Force:
       rb_->applyCentralForce(v);
@@ -344,7 +363,11 @@ void Body::addForce(glm::vec3 f, ForceMode mode) {
 
 void Body::addForceAtPosition(glm::vec3 f, glm::vec3 worldPoint, ForceMode mode) {
   if (kinematic_ || !inWorld_) return;
-  btVector3 v = toBt(f);
+  if (!limits::finite(f) || !limits::withinWorld(worldPoint)) {
+    problem_ = "was given a force or a point that is not a number; it was ignored";
+    return;
+  }
+  btVector3 v = toBt(limits::capped(f, limits::kForce));
   btVector3 rel = toBt(worldPoint) - rb_->getCenterOfMassPosition();
   switch (mode) {
     case ForceMode::Force:
@@ -364,6 +387,11 @@ void Body::addForceAtPosition(glm::vec3 f, glm::vec3 worldPoint, ForceMode mode)
 
 void Body::addTorque(glm::vec3 t, ForceMode mode) {
   if (kinematic_ || !inWorld_) return;
+  if (!limits::finite(t)) {
+    problem_ = "was given a torque that is not a number; it was ignored";
+    return;
+  }
+  t = limits::capped(t, limits::kForce);
   btVector3 v = toBt(t);
   switch (mode) {
     case ForceMode::Force:
@@ -379,6 +407,22 @@ void Body::addTorque(glm::vec3 t, ForceMode mode) {
       rb_->setAngularVelocity(rb_->getAngularVelocity() + v * rb_->getAngularFactor());
       break;
   }
+}
+
+void Body::keepUsable() {
+  const btTransform& t = rb_->getWorldTransform();
+  const glm::vec3 v = fromBt(rb_->getLinearVelocity());
+  const glm::vec3 w = fromBt(rb_->getAngularVelocity());
+  if (limits::withinWorld(fromBt(t.getOrigin())) && limits::finite(fromBt(t).rotation) && limits::finite(v) &&
+      limits::finite(w)) {
+    if (glm::length(v) > limits::kSpeed) rb_->setLinearVelocity(toBt(limits::capped(v, limits::kSpeed)));
+    return;
+  }
+  problem_ = "left the world or lost its speed to numbers the physics cannot hold; put back where it was";
+  setBtFromPose(limits::usable(previousPose_) ? previousPose_ : Pose{}, true);
+  rb_->setLinearVelocity(btVector3(0, 0, 0));
+  rb_->setAngularVelocity(btVector3(0, 0, 0));
+  rb_->clearForces();
 }
 
 void Body::beginStep() {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class btCompoundShape;
@@ -61,7 +62,7 @@ class Body {
   void setEnabled(bool enabled);
 
   float mass() const { return mass_; }
-  void setMass(float mass);  // clamped to at least 1e-4 kg
+  void setMass(float mass);  // held within 1e-4 kg and limits::kMass; NaN refused
   float drag() const { return drag_; }
   void setDrag(float drag);
   float angularDrag() const { return angularDrag_; }
@@ -115,6 +116,10 @@ class Body {
   // Backend use.
   btRigidBody* bt() const { return rb_.get(); }
 
+  // What went wrong since the last call (a value refused, or the body put
+  // back after a step left it nowhere), for the owner to log; null if nothing.
+  const char* takeProblem() { return std::exchange(problem_, nullptr); }
+
  private:
   friend class Collider;
   friend class World;
@@ -132,6 +137,9 @@ class Body {
   void applyGravity();
   void syncSatellites();
   void beginStep();
+  // After a step: a body left with no usable place or speed goes back to
+  // where the step began, standing still.
+  void keepUsable();
   glm::vec3 autoCenterOfMass() const;
   void setBtFromPose(const Pose& pose, bool resetInterpolation);
 
@@ -151,6 +159,7 @@ class Body {
   bool inWorld_ = false;
   Pose previousPose_;
   glm::vec3 velocityBeforeStep_{0.0f};
+  const char* problem_ = nullptr;
   glm::vec3 pendingAngularAcceleration_{0.0f};
   LayerMask childLayers_ = 0;  // layers of the solid colliders in the compound
   int childCount_ = 0;

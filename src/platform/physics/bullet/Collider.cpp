@@ -2,6 +2,7 @@
 
 #include "platform/physics/bullet/Body.h"
 #include "platform/physics/bullet/Convert.h"
+#include "platform/physics/bullet/Limits.h"
 #include "platform/physics/bullet/TriangleMesh.h"
 #include "platform/physics/bullet/World.h"
 
@@ -17,6 +18,21 @@ namespace {
 
 // Shapes thinner than this are thickened: Bullet needs some volume to work with.
 constexpr float kMinExtent = 1e-3f;
+
+// A shape the physics can hold: sizes and scales held within the limits,
+// values that are not numbers replaced by the defaults.
+Shape usableShape(Shape s) {
+  auto held = [](glm::vec3 v, glm::vec3 fallback) {
+    return limits::finite(v) ? glm::clamp(v, glm::vec3(-limits::kExtent), glm::vec3(limits::kExtent))
+                             : fallback;
+  };
+  s.center = held(s.center, glm::vec3(0.0f));
+  s.size = held(s.size, glm::vec3(1.0f));
+  s.scale = held(s.scale, glm::vec3(1.0f));
+  s.radius = limits::within(s.radius, -limits::kExtent, limits::kExtent, 0.5f);
+  s.height = limits::within(s.height, -limits::kExtent, limits::kExtent, 2.0f);
+  return s;
+}
 
 }  // namespace
 
@@ -57,13 +73,13 @@ Collider::Collider(World& world, const ColliderDesc& desc)
     : world_(&world),
       id_(kNoId),
       user_(desc.user),
-      shape_(desc.shape),
+      shape_(usableShape(desc.shape)),
       trigger_(desc.isTrigger),
       enabled_(desc.enabled),
       layer_(desc.layer >= 0 && desc.layer < kLayerCount ? desc.layer : kDefaultLayer),
       friction_(desc.friction),
       restitution_(desc.restitution),
-      worldPose_(desc.pose) {
+      worldPose_(limits::usable(desc.pose) ? desc.pose : Pose{}) {
   if (shape_.type == ShapeType::Mesh && !shape_.mesh) {
     throw std::invalid_argument("mesh collider has no mesh");
   }
@@ -128,7 +144,8 @@ bool Collider::wantsOwnObject() const {
 }
 
 Pose Collider::shapeOffset() const {
-  Pose centre{shape_.center * shape_.scale, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  Pose centre{glm::clamp(shape_.center * shape_.scale, glm::vec3(-limits::kWorld), glm::vec3(limits::kWorld)),
+              glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
   return (body_ ? local_ : worldPose_) * centre;
 }
 
@@ -206,7 +223,7 @@ void Collider::setShape(const Shape& shape) {
   }
   bool wasPlaced = placement_ != Placement::None;
   if (wasPlaced) unplace();
-  shape_ = shape;
+  shape_ = usableShape(shape);
   rebuildShape();
   if (wasPlaced) place();
 }
@@ -279,6 +296,7 @@ void Collider::detach() {
 }
 
 void Collider::setLocalPose(const Pose& localPose) {
+  if (!limits::usable(localPose)) return;  // stays where it was
   if (!body_) {
     setWorldPose(localPose);
     return;
@@ -293,6 +311,7 @@ void Collider::setLocalPose(const Pose& localPose) {
 Pose Collider::worldPose() const { return body_ ? body_->pose() * local_ : worldPose_; }
 
 void Collider::setWorldPose(const Pose& pose) {
+  if (!limits::usable(pose)) return;  // stays where it was
   if (body_) {
     setLocalPose(body_->pose().inverse() * pose);
     return;

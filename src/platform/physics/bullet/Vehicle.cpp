@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/Vehicle.h"
 
 #include "platform/physics/bullet/Convert.h"
+#include "platform/physics/bullet/Limits.h"
 #include "platform/physics/bullet/World.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -20,6 +21,38 @@ constexpr float kStandingKmh = 1.0f;
 constexpr float kHoldKmh = 3.0f;
 // Share of its travel by which a wheel's spring sinks under its load at rest.
 constexpr float kRestSag = 0.35f;
+
+// A description the drive step can work with: every number finite and within
+// what a vehicle can be (content is checked, but code and scripts set values too).
+VehicleDesc usable(VehicleDesc d) {
+  using limits::within;
+  for (WheelDesc& w : d.wheels) {
+    if (!limits::finite(w.position)) w.position = glm::vec3(0.0f);
+    w.position = glm::clamp(w.position, glm::vec3(-limits::kExtent), glm::vec3(limits::kExtent));
+    w.radius = within(w.radius, 0.01f, limits::kExtent, 0.35f);
+    w.suspensionDistance = within(w.suspensionDistance, 0.0f, limits::kExtent, 0.3f);
+    w.suspensionStiffness = within(w.suspensionStiffness, 0.0f, 1e6f, 0.0f);
+    w.dampingCompression = within(w.dampingCompression, 0.0f, 1e6f, 0.0f);
+    w.dampingRelaxation = within(w.dampingRelaxation, 0.0f, 1e6f, 0.0f);
+    w.friction = within(w.friction, 0.0f, 1e3f, 1.6f);
+    w.rollInfluence = within(w.rollInfluence, 0.0f, 1.0f, 0.15f);
+  }
+  d.engineTorque = within(d.engineTorque, 0.0f, limits::kTorque, 0.0f);
+  for (float& r : d.gearRatios) r = within(r, 0.0f, 1e3f, 1.0f);
+  d.reverseRatio = within(d.reverseRatio, 0.0f, 1e3f, 3.0f);
+  d.topSpeed = within(d.topSpeed, 1.0f, 1e4f, 120.0f);
+  d.reverseTopSpeed = within(d.reverseTopSpeed, 1.0f, 1e4f, 30.0f);
+  d.brakeDeceleration = within(d.brakeDeceleration, 0.0f, 1e3f, 8.0f);
+  d.handbrakeDeceleration = within(d.handbrakeDeceleration, 0.0f, 1e3f, 12.0f);
+  d.handbrakeGrip = within(d.handbrakeGrip, 0.0f, 1.0f, 0.55f);
+  d.coastDeceleration = within(d.coastDeceleration, 0.0f, 1e3f, 0.4f);
+  d.maxSteerAngle = within(d.maxSteerAngle, 0.0f, 89.0f, 35.0f);
+  d.highSpeedSteerFactor = within(d.highSpeedSteerFactor, 0.0f, 1.0f, 0.4f);
+  d.steerSpeed = within(d.steerSpeed, 0.0f, 1e3f, 4.0f);
+  d.maxRpm = within(d.maxRpm, 0.0f, 1e6f, 6000.0f);
+  d.idleRpm = within(d.idleRpm, 0.0f, d.maxRpm, 800.0f);
+  return d;
+}
 
 float moveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -70,7 +103,7 @@ class Vehicle::Action : public btActionInterface {
 };
 
 Vehicle::Vehicle(World& world, Body& chassis, const VehicleDesc& desc)
-    : world_(&world), chassis_(&chassis), desc_(desc) {
+    : world_(&world), chassis_(&chassis), desc_(usable(desc)) {
   if (desc_.wheels.empty()) throw std::invalid_argument("vehicle has no wheels");
   if (desc_.gearRatios.empty()) desc_.gearRatios.push_back(1.0f);
   raycaster_ = std::make_unique<Raycaster>(world, &chassis, desc_.groundMask);
@@ -152,9 +185,11 @@ void Vehicle::setInputs(float throttle, float brake, float steering, float handb
   steerTarget_ = std::isfinite(steering) ? std::clamp(steering, -1.0f, 1.0f) : 0.0f;
 }
 
-void Vehicle::setEngineTorque(float torque) { desc_.engineTorque = std::max(torque, 0.0f); }
+void Vehicle::setEngineTorque(float torque) {
+  desc_.engineTorque = limits::within(torque, 0.0f, limits::kTorque, 0.0f);
+}
 
-void Vehicle::setTopSpeed(float kmh) { desc_.topSpeed = std::max(kmh, 1.0f); }
+void Vehicle::setTopSpeed(float kmh) { desc_.topSpeed = limits::within(kmh, 1.0f, 1e4f, desc_.topSpeed); }
 
 float Vehicle::speedKmh() const {
   if (!chassis_) return 0.0f;
@@ -212,7 +247,10 @@ float Vehicle::wheelSuspensionLength(int index) const {
 void Vehicle::drive(float dt) {
   if (!chassis_) return;
   const float mass = chassis_->mass();
-  const float kmh = speedKmh();
+  // A chassis whose speed is no number is put back by the body's own check
+  // after the step; until then it drives as if standing.
+  const float measured = speedKmh();
+  const float kmh = std::isfinite(measured) ? measured : 0.0f;
   const float top = std::max(desc_.topSpeed, 1.0f);
 
   // The brake pedal backs the vehicle up once it stands; the throttle brakes
@@ -237,7 +275,7 @@ void Vehicle::drive(float dt) {
   } else {
     const int gears = static_cast<int>(desc_.gearRatios.size());
     float band = std::clamp(kmh / top, 0.0f, 0.9999f) * static_cast<float>(gears);
-    gear_ = static_cast<int>(band) + 1;
+    gear_ = std::clamp(static_cast<int>(band) + 1, 1, gears);
     ratio = desc_.gearRatios[static_cast<std::size_t>(gear_ - 1)];
     rpm_ = desc_.idleRpm + (desc_.maxRpm - desc_.idleRpm) * (band - std::floor(band));
   }
@@ -247,7 +285,7 @@ void Vehicle::drive(float dt) {
   for (const auto& w : desc_.wheels) {
     if (w.drive) {
       ++driven;
-      drivenRadius += w.radius;
+      drivenRadius += w.radius;  // at least 0.01 (usable())
     }
     if (w.brake) ++braked;
     if (w.handbrake) ++handbraked;

@@ -487,7 +487,9 @@ void World::step() {
   static_cast<DynamicsWorld*>(dynamics_.get())->detectAtStart = moved_;
   dynamics_->stepSimulation(step_, 0, step_);
   for (auto* b : bodies_) {
-    if (b->inWorld_) b->syncSatellites();
+    if (!b->inWorld_) continue;
+    b->keepUsable();
+    b->syncSatellites();
   }
   dynamics_->performDiscreteCollisionDetection();
   moved_ = false;
