@@ -375,6 +375,19 @@ void SceneExtractor::addImage(Engine& e, const UiItem& item, const Image& img, g
   } else if (sprite == "rounded" || sprite == "button" || sprite == "panel") {
     q.shape = gfx::UiShape::RoundedRect;
     q.cornerRadius = std::min(q.rect.w, q.rect.h) * 0.2f;
+  } else if (sprite == "frame") {
+    // An outline only: the focus mark around the selected control.
+    q.shape = gfx::UiShape::RoundedRect;
+    q.cornerRadius = std::min(q.rect.w, q.rect.h) * 0.2f;
+    q.borderColor = q.color;
+    q.borderWidth = std::clamp(std::min(q.rect.w, q.rect.h) * 0.06f, 3.0f, 7.0f);
+    q.color.w = 0;
+  } else if (sprite == "keycap") {
+    // A key's badge: a dark cap with a light edge.
+    q.shape = gfx::UiShape::RoundedRect;
+    q.cornerRadius = std::min(q.rect.w, q.rect.h) * 0.25f;
+    q.borderColor = {0.93f, 0.91f, 0.82f, q.color.w};
+    q.borderWidth = std::clamp(std::min(q.rect.w, q.rect.h) * 0.07f, 1.5f, 3.0f);
   } else if (sprite == "triangle" || sprite == "arrow") {
     q.shape = gfx::UiShape::Triangle;
   } else if (sprite == "hue") {
@@ -463,6 +476,8 @@ void SceneExtractor::addText(const UiItem& item, const Text& text, glm::ivec2 sc
   t.style.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
   t.style.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
   t.style.wrap = text.wrap;
+  t.style.bestFit = text.bestFit;
+  t.style.minSize = std::max(1.0f, text.minFontSize * item.pixelScale);
   const int a = static_cast<int>(text.alignment);
   t.style.hAlign = static_cast<gfx::HAlign>(a % 3);
   t.style.vAlign = static_cast<gfx::VAlign>(a / 3);

@@ -131,6 +131,8 @@ int Input::padAxisIndex(std::string_view name) const {
 }
 
 bool Input::isKnownKey(std::string_view name) { return lookup(keyTable(), name) >= 0; }
+bool Input::isKnownGamepadButton(std::string_view name) { return lookup(padButtonTable(), name) >= 0; }
+bool Input::isKnownGamepadAxis(std::string_view name) { return lookup(padAxisTable(), name) >= 0; }
 
 // ---- feeding ----
 
@@ -358,6 +360,9 @@ bool Input::isKeyUp(std::string_view name) const {
 bool Input::anyKeyDown() const {
   return std::any_of(keys_.begin(), keys_.end(), [](const Edge& e) { return e.down; }) ||
          std::any_of(mouseButtons_.begin(), mouseButtons_.end(), [](const Edge& e) { return e.down; });
+}
+bool Input::anyGamepadButtonDown() const {
+  return std::any_of(pad_.begin(), pad_.end(), [](const Edge& e) { return e.down; });
 }
 bool Input::anyKey() const {
   return std::any_of(keys_.begin(), keys_.end(), [](const Edge& e) { return e.held; }) ||

@@ -97,6 +97,8 @@ class Input : public System {
   bool anyKeyDown() const;
   bool anyKey() const;
   static bool isKnownKey(std::string_view name);
+  static bool isKnownGamepadButton(std::string_view name);
+  static bool isKnownGamepadAxis(std::string_view name);
 
   // ---- primary pointer: the left mouse button or the first finger ----
   Vec2 pointerPosition() const { return primaryPosition_; }
@@ -121,6 +123,7 @@ class Input : public System {
   bool gamepadButton(std::string_view name) const;
   bool gamepadButtonDown(std::string_view name) const;
   bool gamepadButtonUp(std::string_view name) const;
+  bool anyGamepadButtonDown() const;
   float gamepadAxis(std::string_view name) const;
   Vec2 screenSize() const { return screen_; }
   int screenWidth() const { return static_cast<int>(screen_.x); }

@@ -46,4 +46,15 @@ bool Canvas::isShown() const {
   return true;
 }
 
+bool isShownOnCanvas(const GameObject& obj) {
+  if (!obj.activeInHierarchy()) return false;
+  bool underCanvas = false;
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    for (auto* c : t->gameObject().getComponents<Canvas>()) {
+      if (!c->enabled()) return false;
+      underCanvas = true;
+    }
+  return underCanvas;
+}
+
 }  // namespace at

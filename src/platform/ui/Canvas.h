@@ -39,4 +39,8 @@ class Canvas : public Component {
   bool isShown() const;
 };
 
+// Whether an interface object is on screen: active in the hierarchy and
+// under a canvas whose every canvas above it is enabled.
+bool isShownOnCanvas(const GameObject& obj);
+
 }  // namespace at

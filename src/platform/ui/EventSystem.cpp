@@ -195,40 +195,10 @@ void EventSystem::release(int id, Vec2 pos, bool cancelled) {
                         [&](DragHandler& h) { h.onEndDrag(ev); });
 }
 
-void EventSystem::navigate() {
-  GameObject* sel = selected_.get();
-  if (!sel || !sel->activeInHierarchy()) return;
-  Input& in = Input::of(engine_);
-  std::vector<MoveDirection> moves;
-  auto key = [&](const char* k, const char* pad, MoveDirection d) {
-    if (in.isKeyDown(k) || in.gamepadButtonDown(pad)) moves.push_back(d);
-  };
-  key("left", "dpadleft", MoveDirection::Left);
-  key("right", "dpadright", MoveDirection::Right);
-  key("up", "dpadup", MoveDirection::Up);
-  key("down", "dpaddown", MoveDirection::Down);
-  // The stick moves once each time it is pushed past half way.
-  float sx = in.gamepadAxis("leftx"), sy = in.gamepadAxis("lefty");
-  if (sx < -0.5f && lastStickX_ >= -0.5f) moves.push_back(MoveDirection::Left);
-  if (sx > 0.5f && lastStickX_ <= 0.5f) moves.push_back(MoveDirection::Right);
-  if (sy < -0.5f && lastStickY_ >= -0.5f) moves.push_back(MoveDirection::Up);
-  if (sy > 0.5f && lastStickY_ <= 0.5f) moves.push_back(MoveDirection::Down);
-  lastStickX_ = sx;
-  lastStickY_ = sy;
-
-  for (MoveDirection d : moves) {
-    GameObject* now = selected_.get();
-    sendTo<MoveHandler>(engine_, now, "onMove", always, [&](MoveHandler& h) { h.onMove(d); });
-  }
-  if (in.isKeyDown("return") || in.gamepadButtonDown("a"))
-    sendTo<SubmitHandler>(engine_, selected_.get(), "onSubmit", always,
-                          [](SubmitHandler& h) { h.onSubmit(); });
-}
-
 void EventSystem::beginFrame() {
   Input& in = Input::of(engine_);
   for (const auto& c : in.pointerChanges()) process(c);
-  if (sendNavigationEvents) navigate();
+  if (sendNavigationEvents) navigator_.frame();
 }
 
 void EventSystem::onObjectDestroyed(GameObject& obj) {

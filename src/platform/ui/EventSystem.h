@@ -17,9 +17,10 @@
 // Handlers are found per object: the nearest object (the target or a parent)
 // with a handler of that kind gets the event, on every such component it has.
 //
-// Navigation: arrow keys, the pad's d-pad or left stick move the selection;
-// "return" and pad "a" submit to the selected object. Pressing the pointer
-// anywhere but on the selected control clears the selection.
+// Navigation (FocusNavigator): screens, button keys, arrow keys, the pad's
+// d-pad or left stick move the selection; "return" and pad "a" submit to the
+// selected object; the back key. Pressing the pointer anywhere but on the
+// selected control clears the selection.
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/System.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/UiLayout.h"
 
@@ -36,7 +38,7 @@ class Engine;
 
 class EventSystem : public System {
  public:
-  explicit EventSystem(Engine& e) : engine_(e) {}
+  explicit EventSystem(Engine& e) : engine_(e), navigator_(e) {}
   // The engine's event system; installed on first use.
   static EventSystem& of(Engine& e);
 
@@ -46,6 +48,11 @@ class EventSystem : public System {
   // Selection (keyboard and pad navigation).
   GameObject* selected() const { return selected_.get(); }
   void setSelected(GameObject* obj);
+  FocusNavigator& navigator() { return navigator_; }
+  const FocusNavigator& navigator() const { return navigator_; }
+  // The back key (Escape, the pad's B or Start) went down this frame and no
+  // interface screen or button took it: the game's own back (pause).
+  bool backPressed() const { return navigator_.backPressed(); }
 
   // The topmost raycast target at a screen position, or nullptr.
   GameObject* raycast(Vec2 screenPos) const;
@@ -77,13 +84,12 @@ class EventSystem : public System {
   void press(int id, Vec2 pos);
   void move(int id, Vec2 pos);
   void release(int id, Vec2 pos, bool cancelled);
-  void navigate();
   PointerEvent eventFor(const Pointer& p, Vec2 delta) const;
 
   Engine& engine_;
   std::map<int, Pointer> pointers_;
   Ref<GameObject> selected_;
-  float lastStickX_ = 0, lastStickY_ = 0;
+  FocusNavigator navigator_;
 };
 
 EventSystem& eventSystem();

@@ -50,6 +50,8 @@ void Text::describe(Type<Text>& t) {
       .field("alignment", &Text::alignment)
       .field("fontStyle", &Text::fontStyle)
       .field("wrap", &Text::wrap)
+      .field("bestFit", &Text::bestFit)
+      .field("minFontSize", &Text::minFontSize)
       .op("setText", &Text::setText);
 }
 

@@ -96,6 +96,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   FontStyle fontStyle = FontStyle::Normal;
   bool wrap = true;  // wrap at the rect's width
+  // Shrinks the text (down to minFontSize) where it would not fit its rect,
+  // so a long name or a small window never pushes it past its panel.
+  bool bestFit = false;
+  float minFontSize = 10;
 
   void setText(const std::string& s) { text = s; }
   const std::string& getText() const { return text; }

@@ -84,8 +84,11 @@ Selectable* Selectable::findSelectable(Vec2 dir) const {
   Vec2 from = screenRectOf(gameObject(), screen).center();
   Selectable* best = nullptr;
   float bestScore = 0;
+  const auto* events = engine().service<EventSystem>();
   for (auto* s : engine().findObjectsOfType<Selectable>()) {
     if (s == this || !s->isInteractable() || s->navigation == Navigation::None) continue;
+    // Only the controls of the current screen, and only those on screen.
+    if (events && !events->navigator().navigable(*s)) continue;
     Vec2 to = screenRectOf(s->gameObject(), screen).center() - from;
     float along = glm::dot(dir, to);
     if (along <= 0) continue;
