@@ -31,6 +31,7 @@ App::App(const AppOptions& options, const std::filesystem::path& executable) : o
     engine_->setPrefs(openFileStore(defaultDataDir(), whenInUse));
   installPlugins(*engine_);
   if (options.offline) Device::of(*engine_).setInternetReachable(false);
+  if (options.debugKeys) Device::of(*engine_).setDebugKeys(true);
 }
 
 App::~App() = default;

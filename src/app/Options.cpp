@@ -29,6 +29,7 @@ std::string usage() {
          "  --window WxH          window size (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --offline             report the internet as unreachable\n"
+         "  --debug-keys          weather and time-of-day keys in levels (R T D E N)\n"
          "  --screenshot FILE     write a PNG after --seconds and exit\n"
          "  --report-fps S        print frame-time statistics over S seconds and exit\n"
          "  --warmup S            with --report-fps: run S seconds before measuring\n";
@@ -70,6 +71,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       auto v = value("--record");
       if (!v) return std::nullopt;
       o.record = *v;
+    } else if (a == "--debug-keys") {
+      o.debugKeys = true;
     } else if (a == "--seconds") {
       double s = 0;
       if (!number("--seconds", s)) return std::nullopt;

@@ -23,6 +23,7 @@ struct AppOptions {
   int windowWidth = 1280, windowHeight = 720;
   bool fullscreen = false;
   bool offline = false;
+  bool debugKeys = false;  // developer shortcuts in levels (weather, time of day)
   std::optional<std::string> screenshot;
   std::optional<double> reportFps;
   double warmup = 0;               // with reportFps: seconds run before the measured ones

@@ -15,6 +15,7 @@
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/CameraMounts.h"
@@ -236,7 +237,25 @@ void GameControllerNEW::update() {
     secs = std::trunc(std::fmod(presentLevelTimer, 60.0f));
     setText(gameTime, formatTime(mins, secs));
   }
-  if (currentState == GameState::isGamePlay && input().isKeyDown("escape")) gamePaused();
+  if (backKeyPressed() && mayPause()) gamePaused();
+}
+
+bool GameControllerNEW::backKeyPressed() const {
+  // The interface's back key (Escape, the pad's B or Start) when no panel or
+  // button of the interface took it.
+  if (const auto* events = engine().service<EventSystem>()) return events->backPressed();
+  return input().isKeyDown("escape");
+}
+
+bool GameControllerNEW::mayPause() const {
+  // Never over an end panel, nor once the level is ending: the pause would
+  // open under the panel and its resume would restart the clock behind it.
+  if (ending_) return false;
+  for (const Ref<GameObject>* panel : {&pauseDialogue, &levelClearDialogue, &gameOverDialogue})
+    if (GameObject* p = panel->get(); p && p->activeInHierarchy()) return false;
+  // The opening pauses too, so that it can be stopped and read.
+  return currentState == GameState::isGamePlay || currentState == GameState::isObjective ||
+         currentState == GameState::readingInstrucion;
 }
 
 // ---- countdown ----
@@ -467,6 +486,7 @@ void GameControllerNEW::FrontLights_toggle() {
 // ---- failure ----
 
 void GameControllerNEW::gameOver() {
+  ending_ = true;
   show(gameOverDialogue, true);
   setMasterVolume(0);
   if (auto* m = musicSource.get()) m->setIgnoreListenerVolume(true);  // the music plays on
@@ -493,12 +513,14 @@ void GameControllerNEW::gameOverOptions(int option1) {
 // ---- success ----
 
 void GameControllerNEW::LevelClear() {
+  ending_ = true;
   if (auto* cam = drivingCamera.get()) cam->gameObject().setActive(false);
   show(FinalCamera, true);
   invoke("ClearLevel", callLevelClearTimer);
 }
 
 void GameControllerNEW::ClearLevel() {
+  ending_ = true;
   levelFinished = true;
   show(levelClearDialogue, true);
   setTimeScale(0);

@@ -172,6 +172,8 @@ class GameControllerNEW : public Component {
 
  private:
   int sceneNumber() const;
+  bool backKeyPressed() const;
+  bool mayPause() const;
   // The number of the level being played in its grid.
   int playedLevel() const;
   // Loads the next level from the level-clear panel.
@@ -180,6 +182,8 @@ class GameControllerNEW : public Component {
   void setMasterVolume(float v);
   void setTimeScale(float s);
   void setMusicVolume(float v);
+
+  bool ending_ = false;  // LevelClear or gameOver has run
 };
 
 }  // namespace at

@@ -28,7 +28,11 @@ void LevelButtonBase::onEnable() {
   // from the keyboard or the pad either.
   if (Button* b = button.get()) b->setInteractable(!lockedAt(counter));
   // The highlight is only ever switched on here; the scene decides its first state.
-  if (counter > 0 && counter == levelIndex) flow::setActive(*this, HoverImage, "HoverImage", true);
+  if (counter > 0 && counter == levelIndex) {
+    flow::setActive(*this, HoverImage, "HoverImage", true);
+    // The keyboard and the pad start on the level to play next.
+    if (Button* b = button.get()) b->select();
+  }
 }
 
 }  // namespace at

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/looks/RenderSettings.h"
+#include "platform/misc/Device.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenManager.h"
 #include "world/PassengerMsgsController.h"
@@ -50,8 +51,10 @@ void SkyboxChanger::describe(Type<SkyboxChanger>& t) {
 
 void SkyboxChanger::awake() { instance = this; }
 
-// Developer shortcuts, one per key going down, in a fixed order.
+// Developer shortcuts (--debug-keys only: a player steering with WASD must
+// not turn a night level into day), one per key going down, in a fixed order.
 void SkyboxChanger::update() {
+  if (!Device::current().debugKeys()) return;
   const Input& in = input();
   if (in.isKeyDown("r")) startRain();
   if (in.isKeyDown("t")) stopRain();

@@ -120,18 +120,42 @@ TEST_F(Countdown, StandsStillWhilePausedAndRunsOnAfterResume) {
   EXPECT_FLOAT_EQ(gc->presentLevelTimer, 98);
 }
 
-TEST_F(Countdown, BackKeyPausesOnlyDuringPlay) {
+// The back key pauses play and the opening (so that the mission can be read
+// at leisure), but never under an end panel or once the level is ending.
+TEST_F(Countdown, BackKeyPausesPlayAndTheOpeningButNotAnEndingLevel) {
+  auto back = [&] {
+    at::input().setKey("escape", true);
+    frames(1);
+    at::input().setKey("escape", false);
+    frames(1);
+  };
+  auto resume = [&] {
+    gc->gamePausedOptions(0);
+    frames(1);
+  };
   build();
   frames(1);
-  at::input().setKey("escape", true);
-  frames(1);
-  at::input().setKey("escape", false);
-  frames(1);
-  EXPECT_FALSE(shown(gc->pauseDialogue));  // still in the opening
+  back();
+  EXPECT_TRUE(shown(gc->pauseDialogue));  // the opening
+  EXPECT_EQ(timeScale(), 0.0f);
+  resume();
   gc->SkipPressed();
+  back();
+  EXPECT_TRUE(shown(gc->pauseDialogue));
+  EXPECT_EQ(timeScale(), 0.0f);
+  resume();
+  gc->LevelClear();  // the final view, before the clear panel
+  back();
+  EXPECT_FALSE(shown(gc->pauseDialogue));
+  EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(Countdown, BackKeyOnTheGameOverPanelOpensNoPause) {
+  playing();
+  gc->gameOver();
   at::input().setKey("escape", true);
   frames(1);
-  EXPECT_TRUE(shown(gc->pauseDialogue));
+  EXPECT_FALSE(shown(gc->pauseDialogue));
   EXPECT_EQ(timeScale(), 0.0f);
 }
 

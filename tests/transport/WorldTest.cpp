@@ -1,6 +1,7 @@
 // Weather and time of day, the passenger message feed, the cutscene timers
 // and the timeline end relay.
 #include <gtest/gtest.h>
+#include "platform/misc/Device.h"
 
 #include <random>
 
@@ -210,7 +211,17 @@ TEST_F(Weather, EveningThenNightPressesAtOneSecondAfterTheNight) {
   EXPECT_EQ(RenderSettings::current().ambientLight().b, 0.2f);
 }
 
-TEST_F(Weather, KeyboardShortcutsSetTheWeather) {
+// The weather keys are a developer's (--debug-keys): for a player the letters
+// drive (WASD) and work buttons.
+TEST_F(Weather, KeyboardShortcutsSetTheWeatherOnlyWithDebugKeys) {
+  const std::string before = skyName();
+  ASSERT_NE(before, "Night");
+  input().setKey("n", true);
+  engine.frame(kFrame);
+  input().setKey("n", false);
+  engine.frame(kFrame);
+  EXPECT_EQ(skyName(), before);
+  Device::of(engine).setDebugKeys(true);
   for (auto [key, expected] : {std::pair{"n", "Night"}, std::pair{"d", "Day"}, std::pair{"e", "Evening"}}) {
     input().setKey(key, true);
     engine.frame(kFrame);

@@ -235,7 +235,7 @@ TEST_F(Navigation, HintsNameTheKeyAndThePadOnceItIsUsed) {
       {{"h"}, {"x"}, "", "H", "X"},
       {{"up", "w"}, {"righttrigger"}, "", "↑", "RT"},
       {{"q"}, {"leftshoulder"}, "", "Q", "LB"},
-      {{"space"}, {}, "", "SPACE", "SPACE"},
+      {{"space"}, {}, "", "SPACE", ""},
       {{"return"}, {"a"}, "GO", "GO", "A"},
   };
   std::vector<at::ButtonKey*> made;
@@ -254,7 +254,10 @@ TEST_F(Navigation, HintsNameTheKeyAndThePadOnceItIsUsed) {
     EXPECT_TRUE(made[i]->hintLabel()->gameObject().activeInHierarchy());
   }
   tapPad("y");
-  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->hintLabel()->text, cases[i].padText);
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i]->hintLabel()->text, cases[i].padText);
+    EXPECT_EQ(made[i]->hintLabel()->gameObject().activeInHierarchy(), *cases[i].padText != 0);
+  }
   tapKey("k");
   EXPECT_EQ(made[0]->hintLabel()->text, "ESC");
   // No hint when asked for none.

@@ -43,6 +43,25 @@ TEST_F(VehicleControllerTest, KeyboardDrivesWhileDriverControlIsOn) {
   input().setKey("w", false);
 }
 
+// WASD drives as the arrows do, for a player whose right hand is on the mouse.
+TEST_F(VehicleControllerTest, WasdDrivesAsTheArrowsDo) {
+  struct Case {
+    const char* key;
+    float throttle, brake, steer;
+  };
+  VehicleController& v = car("Car", {0, 0.05f, 0});
+  for (const Case& c : {Case{"w", 1, 0, 0}, Case{"s", 0, 1, 0}, Case{"a", 0, 0, -1}, Case{"d", 0, 0, 1}}) {
+    SCOPED_TRACE(c.key);
+    input().setKey(c.key, true);
+    frames(2);
+    EXPECT_FLOAT_EQ(v.throttleInput, c.throttle);
+    EXPECT_FLOAT_EQ(v.brakeInput, c.brake);
+    EXPECT_FLOAT_EQ(v.steerInput, c.steer);
+    input().setKey(c.key, false);
+    frames(2);
+  }
+}
+
 TEST_F(VehicleControllerTest, DelayedStartCranksBeforeTheEngineRuns) {
   VehicleController& v = car("Car", {0, 0.05f, 0});
   v.setCanControl(false);

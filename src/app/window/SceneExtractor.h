@@ -7,7 +7,9 @@
 //
 // Interface pictures: an Image's sprite names a procedural texture
 // ("asphalt", "checker", ...) or a shape: "circle" (also "knob", "dot"),
-// "ring", "rounded" (also "button", "panel"), "triangle" (also "arrow"),
+// "ring", "rounded" (also "button", "panel"), "frame" (a rounded outline in
+// the image's colour), "keycap" (a rounded cap with a light edge), "triangle"
+// (also "arrow"),
 // "hue" (the hue bar of a colour picker), and "minimap": the map seen from
 // above around the minimap's centre marker, with the markers on it. The
 // field of a ColorPicker draws as its saturation-value square.

@@ -43,6 +43,11 @@ class Device {
   bool quitRequested() const { return quitRequested_; }
   void clearQuitRequest() { quitRequested_ = false; }
 
+  // Developer shortcuts (--debug-keys): the weather and time-of-day keys.
+  // Off for players, whose letters drive and work the buttons.
+  bool debugKeys() const { return debugKeys_; }
+  void setDebugKeys(bool on) { debugKeys_ = on; }
+
   // The screen never sleeps while this is set.
   bool keepScreenAwake() const { return keepAwake_; }
   void setKeepScreenAwake(bool k) { keepAwake_ = k; }
@@ -63,6 +68,7 @@ class Device {
   std::vector<std::string> opened_;
   bool quitRequested_ = false;
   bool keepAwake_ = false;
+  bool debugKeys_ = false;
   int quality_ = 3;
 };
 

@@ -74,7 +74,9 @@ void UiPass::destroy() {
 }
 
 void UiPass::addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats) {
-  if (q.rect.w <= 0 || q.rect.h <= 0 || q.color.w <= 0.0f) return;
+  // An outline has a clear inside and a visible border.
+  const bool border = q.borderWidth > 0.0f && q.borderColor.w > 0.0f;
+  if (q.rect.w <= 0 || q.rect.h <= 0 || (q.color.w <= 0.0f && !border)) return;
   const glm::vec2 half(q.rect.w * 0.5f, q.rect.h * 0.5f);
   const glm::vec2 centre(q.rect.x + half.x, q.rect.y + half.y);
   const glm::vec2 pivot(q.rect.x + q.pivot.x * q.rect.w, q.rect.y + q.pivot.y * q.rect.h);

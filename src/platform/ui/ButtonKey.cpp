@@ -119,10 +119,11 @@ std::string ButtonKey::padLabel(const std::string& button) {
 }
 
 std::string ButtonKey::hintText(bool pad) const {
-  if (pad && !padButtons.empty()) return padHint.empty() ? padLabel(padButtons.front()) : padHint;
+  // A pad player moves the focus onto buttons without pad buttons of their own.
+  if (pad)
+    return padButtons.empty() ? std::string() : padHint.empty() ? padLabel(padButtons.front()) : padHint;
   if (!hint.empty()) return hint;
-  if (!keys.empty()) return keyLabel(keys.front());
-  return padButtons.empty() ? std::string() : padLabel(padButtons.front());
+  return keys.empty() ? std::string() : keyLabel(keys.front());
 }
 
 Button* ButtonKey::button() const { return getComponent<Button>(); }
@@ -181,8 +182,9 @@ bool ButtonKey::poll(bool live, std::vector<std::string>& taken) {
 }
 
 void ButtonKey::showPadHints(bool pad) {
+  if (pad == padShown_ && hintText_) return;
   padShown_ = pad;
-  if (Text* t = hintText_.get()) t->setText(hintText(pad));
+  buildHint();
 }
 
 void ButtonKey::buildHint() {

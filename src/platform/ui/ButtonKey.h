@@ -13,7 +13,8 @@
 //
 // The hint: a small key cap at a corner of the button with the key's name
 // ("H", "ESC", "SPACE", "↑"), or the pad button's ("X", "LB") once the pad is
-// the device in use. `hint` and `padHint` replace the names shown.
+// the device in use (no cap then for a button without pad buttons: the pad
+// reaches it through the focus). `hint` and `padHint` replace the names shown.
 #include <string>
 #include <vector>
 

@@ -11,7 +11,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiScreen.h"
 
 namespace at {
@@ -20,6 +22,7 @@ namespace {
 constexpr float kStickPushed = 0.5f;
 constexpr float kMarkOutset = 14;  // canvas units round the focused control
 constexpr float kScrollMargin = 24;
+constexpr float kMarkCap = 40;  // height of the key cap on the focus frame
 
 // Draw order of an interface object: overlay canvases over camera ones, then
 // the root canvas's sorting order, then scene order and depth-first order.
@@ -151,6 +154,10 @@ void FocusNavigator::refreshScreens() {
     if (was && was->isOpen())
       if (Selectable* s = selectableOn(es.selected()); s && was->contains(s->gameObject())) was->remember(s);
     current_.reset(top);
+    // A control the screen chose as it came up (the newest level of a grid)
+    // keeps the focus; otherwise the screen's own choice.
+    Selectable* chosen = selectableOn(es.selected());
+    if (top && chosen && top->contains(chosen->gameObject()) && navigable(*chosen)) return;
     Selectable* f = top ? top->focusTarget() : nullptr;
     es.setSelected(f ? &f->gameObject() : nullptr);
     return;
@@ -248,20 +255,61 @@ void FocusNavigator::placeMark() {
     if (mark && mark->activeSelf()) mark->setActive(false);
     return;
   }
-  if (!mark) {
-    mark = &engine_.createObject("FocusMark", sel);
-    auto& rt = mark->addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = Vec2(2 * kMarkOutset);
-    auto& img = mark->addComponent<Image>();
-    img.sprite = "frame";
-    img.color = Color{1.0f, 0.82f, 0.2f, 1};
-    img.raycastTarget = false;
-    mark_.reset(mark);
+  if (!mark) mark = makeMark(*sel);
+  if (mark->transform().parent() != &sel->transform()) {
+    mark->transform().setParent(&sel->transform(), false);
+    // Under the control's own key cap, so the frame never hides it.
+    if (Transform* cap = sel->transform().find("KeyHint"))
+      mark->transform().setSiblingIndex(cap->siblingIndex());
   }
-  if (mark->transform().parent() != &sel->transform()) mark->transform().setParent(&sel->transform(), false);
   if (!mark->activeSelf()) mark->setActive(true);
+  // The cap names the key that presses the focused control (or moves a slider).
+  if (Text* label = markKey_.get()) {
+    const bool slides = dynamic_cast<Slider*>(s) || dynamic_cast<Scrollbar*>(s);
+    const std::string text = slides ? (padInUse_ ? "D← D→" : "← →") : (padInUse_ ? "A" : "ENTER");
+    if (label->text != text) {
+      label->setText(text);
+      if (auto* rt = label->transform().parent()->gameObject().getComponent<RectTransform>())
+        rt->sizeDelta = {kMarkCap * (text.size() > 2 ? 2.4f : 1.0f), kMarkCap};
+    }
+  }
+}
+
+GameObject* FocusNavigator::makeMark(GameObject& parent) {
+  GameObject* mark = &engine_.createObject("FocusMark", &parent);
+  auto& rt = mark->addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.sizeDelta = Vec2(2 * kMarkOutset);
+  auto& img = mark->addComponent<Image>();
+  img.sprite = "frame";
+  img.color = Color{0.99f, 0.97f, 0.88f, 1};
+  img.raycastTarget = false;
+  // The key cap sits on the frame's lower right corner.
+  GameObject& cap = engine_.createObject("Key", mark);
+  auto& capRt = cap.addComponent<RectTransform>();
+  capRt.anchorMin = capRt.anchorMax = {1, 0};
+  capRt.pivot = {0.5f, 0.5f};
+  capRt.anchoredPosition = {-kMarkCap * 0.9f, kMarkOutset * 0.5f};
+  capRt.sizeDelta = {kMarkCap * 2.4f, kMarkCap};
+  auto& capImg = cap.addComponent<Image>();
+  capImg.sprite = "keycap";
+  capImg.color = Color{0.06f, 0.07f, 0.05f, 0.95f};
+  capImg.raycastTarget = false;
+  GameObject& labelObj = engine_.createObject("Label", &cap);
+  labelObj.addComponent<RectTransform>().stretch();
+  auto& label = labelObj.addComponent<Text>();
+  label.fontSize = kMarkCap * 0.55f;
+  label.fontStyle = FontStyle::Bold;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.wrap = false;
+  label.bestFit = true;
+  label.minFontSize = 8;
+  label.color = Color{0.97f, 0.96f, 0.9f, 1};
+  label.raycastTarget = false;
+  markKey_.reset(&label);
+  mark_.reset(mark);
+  return mark;
 }
 
 void FocusNavigator::trackDevice() {

@@ -2,7 +2,8 @@
 // Keyboard and pad control of the interface, once a frame after the pointer
 // events: which screen is current (UiScreen), the keys of the buttons
 // (ButtonKey), moving and pressing the focus, the back key, the focus mark
-// drawn round the focused control, and whether the hints name keys or pad
+// drawn round the focused control (with a key cap naming the key that
+// presses it: ENTER, or the pad's A), and whether the hints name keys or pad
 // buttons (the device pressed last).
 //
 // Focus: arrows, the d-pad and the left stick move it among the controls of
@@ -25,6 +26,7 @@ class ButtonKey;
 class Engine;
 class GameObject;
 class Selectable;
+class Text;
 class UiScreen;
 
 class FocusNavigator {
@@ -61,6 +63,7 @@ class FocusNavigator {
   void navigate();
   void goBack();
   void placeMark();
+  GameObject* makeMark(GameObject& parent);
   void trackDevice();
   bool taken(const char* key) const;
 
@@ -71,6 +74,7 @@ class FocusNavigator {
   std::vector<std::string> taken_;  // keys and pad buttons a button used this frame
   Ref<UiScreen> current_;
   Ref<GameObject> mark_;
+  Ref<Text> markKey_;
   bool backUnhandled_ = false;
   bool padInUse_ = false;
   float lastStickX_ = 0, lastStickY_ = 0;

@@ -98,7 +98,7 @@ class Text : public Graphic {
   bool wrap = true;  // wrap at the rect's width
   // Shrinks the text (down to minFontSize) where it would not fit its rect,
   // so a long name or a small window never pushes it past its panel.
-  bool bestFit = false;
+  bool bestFit = true;
   float minFontSize = 10;
 
   void setText(const std::string& s) { text = s; }

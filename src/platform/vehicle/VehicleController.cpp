@@ -237,12 +237,12 @@ void VehicleController::readPlayerInput() {
   float throttle = 0.0f, brake = 0.0f, steer = 0.0f, handbrake = 0.0f;
   if (VehicleSettings::shared().keyboardEnabled) {
     const Input& in = input();
-    // Arrows only: the letters belong to the game's own shortcuts (D is day
-    // mode, E evening, N night, R and T rain).
-    if (in.isKey("up")) throttle = 1.0f;
-    if (in.isKey("down")) brake = 1.0f;
-    if (in.isKey("right")) steer += 1.0f;
-    if (in.isKey("left")) steer -= 1.0f;
+    // The arrows or WASD (the weather keys on D and the other letters are
+    // developer shortcuts, off unless asked for).
+    if (in.isKey("up") || in.isKey("w")) throttle = 1.0f;
+    if (in.isKey("down") || in.isKey("s")) brake = 1.0f;
+    if (in.isKey("right") || in.isKey("d")) steer += 1.0f;
+    if (in.isKey("left") || in.isKey("a")) steer -= 1.0f;
     if (in.isKey("space")) handbrake = 1.0f;
     if (in.gamepadConnected()) {
       throttle = std::max(throttle, in.gamepadAxis("righttrigger"));
