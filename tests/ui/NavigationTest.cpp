@@ -2,7 +2,7 @@
 // the keys of buttons and their hints, the focus mark.
 #include "UiFixture.h"
 
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ButtonKey.h"
 #include "platform/ui/UiScreen.h"
 

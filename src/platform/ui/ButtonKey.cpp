@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
