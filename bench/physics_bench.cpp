@@ -19,12 +19,8 @@
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/bullet/Body.h"
-#include "platform/physics/bullet/Collider.h"
-#include "platform/physics/bullet/Hitch.h"
-#include "platform/physics/bullet/Vehicle.h"
-#include "platform/physics/bullet/World.h"
 #include "platform/vehicle/VehicleController.h"
+#include "support/PhysicsScene.h"
 
 namespace {
 
@@ -33,114 +29,29 @@ using namespace at::phys;
 constexpr int kCars = 4;
 constexpr int kTraffic = 20;
 
-Pose at(glm::vec3 p, float yawDegrees = 0.0f) {
-  return {p, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0))};
-}
-
-WheelDesc wheel(glm::vec3 mount, float radius, bool front, bool drive) {
-  WheelDesc w;
-  w.position = mount;
-  w.radius = radius;
-  w.steer = front;
-  w.drive = drive;
-  w.handbrake = !front;
-  return w;
-}
-
-// Owns what one road scene is made of, torn down before its world.
-struct Road {
-  World world;
-  std::vector<std::unique_ptr<Collider>> colliders;
-  std::vector<std::unique_ptr<Body>> bodies;
-  std::vector<std::unique_ptr<Vehicle>> vehicles;
-  std::vector<std::unique_ptr<Hitch>> hitches;
-  std::vector<float> cruise;  // km/h per vehicle (trailers: none)
-  std::vector<float> steer;
-
-  ~Road() {
-    hitches.clear();
-    vehicles.clear();
-    colliders.clear();
-    bodies.clear();
-  }
-
-  Body& body(const Pose& p, float mass) {
-    BodyDesc d;
-    d.pose = p;
-    d.mass = mass;
-    bodies.push_back(std::make_unique<Body>(world, d));
-    return *bodies.back();
-  }
-  void box(Body* b, glm::vec3 size, glm::vec3 offset, Pose worldPose = {}) {
-    ColliderDesc d;
-    d.shape = Shape::box(size);
-    d.pose = worldPose;
-    colliders.push_back(std::make_unique<Collider>(world, d));
-    if (b) colliders.back()->attach(*b, Pose{offset, glm::quat(1, 0, 0, 0)});
-  }
-  Vehicle& vehicle(Body& b, VehicleDesc d, float kmh, float steering) {
-    vehicles.push_back(std::make_unique<Vehicle>(world, b, d));
-    cruise.push_back(kmh);
-    steer.push_back(steering);
-    return *vehicles.back();
-  }
+// The vehicles of the physics tests (support/PhysicsScene.h), each driven at a
+// cruising speed of its own.
+struct Road : testsupport::PhysicsScene {
+  struct Driven {
+    Vehicle* vehicle;
+    float kmh;
+    float steer;
+  };
+  std::vector<Driven> driven;
 
   void car(glm::vec3 p, float yaw, float kmh, float steering) {
-    Body& b = body(at(p, yaw), 1200.0f);
-    box(&b, {1.8f, 0.7f, 4.2f}, {0, 0.8f, 0});
-    box(&b, {1.6f, 0.55f, 2.0f}, {0, 1.42f, -0.25f});
-    b.setCenterOfMass({0, 0.45f, 0});
-    VehicleDesc d;
-    d.wheels = {
-        wheel({-0.8f, 0.55f, 1.35f}, 0.35f, true, false), wheel({0.8f, 0.55f, 1.35f}, 0.35f, true, false),
-        wheel({-0.8f, 0.55f, -1.35f}, 0.35f, false, true), wheel({0.8f, 0.55f, -1.35f}, 0.35f, false, true)};
-    d.topSpeed = 100;
-    vehicle(b, d, kmh, steering);
+    driven.push_back({&PhysicsScene::car(p, yaw), kmh, steering});
   }
-
   void truckAndTrailer(glm::vec3 p, float kmh, float steering) {
-    Body& t = body(at(p), 8000.0f);
-    box(&t, {2.4f, 0.5f, 7.0f}, {0, 1.05f, 0});
-    box(&t, {2.4f, 1.8f, 2.0f}, {0, 2.2f, 2.3f});
-    t.setCenterOfMass({0, 1.0f, 0.3f});
-    VehicleDesc d;
-    for (float z : {2.4f, -1.2f, -2.5f}) {
-      for (float x : {-1.05f, 1.05f}) d.wheels.push_back(wheel({x, 0.75f, z}, 0.5f, z > 0, z < 0));
-    }
-    d.engineTorque = 3500;
-    d.topSpeed = 80;
-    vehicle(t, d, kmh, steering);
-
-    const glm::vec3 kingpin{0, 1.45f, -1.85f};
-    Body& r = body(at(p + kingpin), 5000.0f);
-    box(&r, {2.5f, 0.4f, 12.5f}, {0, 0.05f, -6.0f});
-    box(&r, {2.5f, 0.2f, 11.0f}, {0, 2.2f, -6.5f});
-    r.setCenterOfMass({0, 0.4f, -6.0f});
-    VehicleDesc w;
-    for (float z : {-8.6f, -9.9f}) {
-      for (float x : {-1.05f, 1.05f}) w.wheels.push_back(wheel({x, -0.7f, z}, 0.5f, false, false));
-    }
-    w.holdAtStandstill = false;
-    vehicles.push_back(std::make_unique<Vehicle>(world, r, w));
-    cruise.push_back(-1.0f);
-    steer.push_back(0.0f);
-    HitchDesc h;
-    h.anchorOnTractor = kingpin;
-    hitches.push_back(std::make_unique<Hitch>(world, t, r, h));
+    driven.push_back({PhysicsScene::truckAndTrailer(p).truck, kmh, steering});
   }
-
   void drive() {
-    for (std::size_t i = 0; i < vehicles.size(); ++i) {
-      if (cruise[i] < 0) continue;
-      float error = cruise[i] - vehicles[i]->speedKmh();
-      vehicles[i]->setInputs(std::clamp(error * 0.2f, 0.0f, 1.0f), std::clamp(-error * 0.2f, 0.0f, 1.0f),
-                             steer[i], 0.0f);
-    }
+    for (auto& d : driven) cruise(*d.vehicle, d.kmh, d.steer);
   }
 };
 
 void buildRoad(Road& road) {
-  road.box(nullptr, {4000, 1, 4000}, {}, at({0, -0.5f, 0}));
+  road.ground();
   road.truckAndTrailer({0, 0.05f, 0}, 30.0f, 0.35f);
   for (int i = 0; i < kCars; ++i) {
     road.car({60.0f * static_cast<float>(i + 1), 0.05f, 0}, 0.0f, 45.0f, 0.25f);
@@ -167,7 +78,7 @@ void BM_BackendRoad(benchmark::State& state) {
     simulated += 1.0;
   }
   state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.counters["bodies"] = static_cast<double>(road.bodies.size());
+  state.counters["bodies"] = static_cast<double>(road.bodyCount());
 }
 BENCHMARK(BM_BackendRoad)->Unit(benchmark::kMillisecond);
 

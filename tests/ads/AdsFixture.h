@@ -18,10 +18,11 @@
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
+#include "support/Frames.h"
 
 namespace adstest {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 // A memory store that notes the thread of every write.
 class ThreadNotingStore : public at::SettingsStore {
@@ -73,17 +74,11 @@ class AdsTest : public ::testing::Test {
   }
   ~AdsTest() override { at::log::setEcho(true); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
   // Frames until `done` holds; false after `limit` seconds of frames.
   bool until(const std::function<bool()>& done, double limit = 10) {
-    for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-      if (done()) return true;
-      engine.frame(kFrame);
-    }
-    return done();
+    return testsupport::runUntil(engine, done, limit);
   }
   at::SettingsStore& prefs() { return engine.prefs(); }
   at::ads::LocalAdProvider& provider() { return ads->provider(); }

@@ -24,10 +24,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "shared/SavedKeys.h"
+#include "support/Frames.h"
 
 namespace coretest {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 // Scenes 0..3 ("Welcome", "Transport", "Menu", "Desert"), each one marker object.
 class EmptyScenes : public at::SceneSource {
@@ -130,10 +131,8 @@ class LevelTest : public ::testing::Test {
     return *gc;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
   // Builds, starts and skips the opening: the level is in play.
   G& playing(const std::function<void(G&)>& configure = {}) {
     build(configure);

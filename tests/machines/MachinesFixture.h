@@ -12,10 +12,11 @@
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
+#include "support/Frames.h"
 
 namespace at::machinetest {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 // Counts the physics steps taken since it started.
 class StepCounter : public Component {
@@ -66,10 +67,8 @@ class MachinesTest : public ::testing::Test {
     return go;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
   // Runs frames until `n` more physics steps have been taken.
   void physicsSteps(int n) {
     int until = counter->steps + n;

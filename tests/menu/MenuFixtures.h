@@ -9,10 +9,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphic.h"
+#include "support/Frames.h"
 
 namespace menutest {
 
-constexpr double kFrame = 1.0 / 60;
+using testsupport::kFrame;
 
 // A build list whose scenes each hold one root object named after the scene.
 class CodeScenes : public at::SceneSource {
@@ -88,14 +89,8 @@ class RecordingStore : public at::SettingsStore {
   std::unique_ptr<at::SettingsStore> inner_;
 };
 
-inline void frames(at::Engine& e, int n) {
-  for (int i = 0; i < n; ++i) e.frame(kFrame);
-}
-
-// Runs frames until game time has reached `t` (within a frame's rounding).
-inline void runUntil(at::Engine& e, double t) {
-  while (e.time().time < t - 1e-7) e.frame(kFrame);
-}
+using testsupport::frames;
+using testsupport::runUntil;
 
 // An object holding a text label.
 inline at::Text& label(at::Engine& e, const std::string& name, at::GameObject* parent = nullptr) {

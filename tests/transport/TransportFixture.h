@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/DrivingCamera.h"
+#include "support/Frames.h"
 #include "support/TempContent.h"
 #include "transport/CarTransportController.h"
 #include "transport/VehicleSwitcherLink.h"
@@ -27,18 +28,10 @@
 
 namespace transporttest {
 
-constexpr double kFrame = 1.0 / 60;
-
-inline void frames(at::Engine& e, int n) {
-  for (int i = 0; i < n; ++i) e.frame(kFrame);
-}
-
-// Runs frames until game time has reached `t`.
-inline void runUntil(at::Engine& e, double t) {
-  while (e.time().time < t - 1e-7) e.frame(kFrame);
-}
-
-inline void runFor(at::Engine& e, double seconds) { runUntil(e, e.time().time + seconds); }
+using testsupport::frames;
+using testsupport::kFrame;
+using testsupport::runFor;
+using testsupport::runUntil;
 
 using TempContent = testsupport::TempContent;
 
