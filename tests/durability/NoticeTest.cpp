@@ -12,7 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphic.h"
-#include "store/StoreFixture.h"
+#include "support/StoreFolder.h"
 
 namespace at::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "StoreFixture.h"
+#include "support/StoreFolder.h"
 
 namespace at::test {
 namespace {

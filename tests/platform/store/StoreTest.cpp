@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "StoreFixture.h"
+#include "support/StoreFolder.h"
 
 namespace at::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "StoreFixture.h"
+#include "support/StoreFolder.h"
 
 namespace at::test {
 namespace {
