@@ -9,6 +9,9 @@
 namespace at::phys::test {
 
 using testsupport::at;
+using testsupport::carDesc;
+using testsupport::trailerDesc;
+using testsupport::truckDesc;
 
 // A test over a world of its own (see support/PhysicsScene.h).
 class PhysicsTest : public ::testing::Test, public testsupport::PhysicsScene {};
