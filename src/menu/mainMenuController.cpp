@@ -164,6 +164,9 @@ void mainMenuController::awake() {
   _instance.reset(this);
   SettingsStore& p = prefs();
   if (p.getInt("firstTime") == 1) {
+    // Settings written before dog mode came have no dog counter; the dog
+    // grid opens levels 1 to the counter, so it starts at 1 like the others.
+    if (!p.hasKey("levelsClearedDog")) p.setInt("levelsClearedDog", 1);
     initializeSettingPanel();
     settingPanelFunction(1);
     settingPanelFunction(2);
@@ -176,6 +179,8 @@ void mainMenuController::awake() {
   p.setInt("levelsCleared", 1);
   // The parking grid's first level is open from the start, as the career's is.
   p.setInt("levelsClearedParking", 1);
+  // The dog grid opens levels 1 to this counter: at 0 it would stay shut.
+  p.setInt("levelsClearedDog", 1);
   p.setInt("Controls", 2);
   menu::applyControlScheme(2);
   p.setFloat("music", 1.0f);

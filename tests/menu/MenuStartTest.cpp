@@ -30,14 +30,14 @@ TEST(MenuStart, FreshInstallWritesTheDefaultsInOrderThenTheSirenFlags) {
   Menu m(engine);
   m.create();
   EXPECT_EQ(vehicles.mobileControlScheme, at::MobileControlScheme::TouchScreen);
-  const std::vector<std::string> defaults{"levelsCleared", "levelsClearedParking",
-                                          "Controls",      "music",
-                                          "sound",         "coins",
-                                          "truk0",         "trailer0",
+  const std::vector<std::string> defaults{"levelsCleared", "levelsClearedParking", "levelsClearedDog",
+                                          "Controls",      "music",                "sound",
+                                          "coins",         "truk0",                "trailer0",
                                           "car0",          "firstTime"};
   EXPECT_EQ(store.writes, defaults);
   EXPECT_EQ(store.getInt("levelsCleared", 0), 1);
   EXPECT_EQ(store.getInt("levelsClearedParking", 0), 1);  // the first parking level is open
+  EXPECT_EQ(store.getInt("levelsClearedDog", 0), 1);      // and the first dog level
   EXPECT_EQ(store.getInt("Controls", 0), 2);
   EXPECT_EQ(store.getFloat("music", 0), 1.0f);
   EXPECT_EQ(store.getFloat("sound", 0), 1.0f);
@@ -92,6 +92,7 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
     store.setInt("secondTime", 1);
     store.setInt("PoliceSiren", 0);  // the player turned the sirens off
     store.setInt("truk1", 1);
+    store.setInt("levelsClearedDog", 4);
     store.writes.clear();
 
     Menu m(engine);
@@ -112,10 +113,27 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
     EXPECT_EQ(store.getInt("PoliceSiren", -1), 0);
     EXPECT_EQ(store.getInt("Controls", 0), 3);
     EXPECT_EQ(store.getInt("truk1", 0), 1);
+    EXPECT_EQ(store.getInt("levelsClearedDog", 0), 4);
     EXPECT_TRUE(m.tiltMark->activeSelf());
     EXPECT_FALSE(m.btnMark->activeSelf());
     EXPECT_EQ(at::VehicleSettingsData::of(engine).mobileControlScheme, at::MobileControlScheme::Gyro);
   }
+}
+
+TEST(MenuStart, SettingsWithoutADogCounterOpenTheFirstDogLevel) {
+  Quiet q;
+  at::Engine engine;
+  auto owned = std::make_unique<RecordingStore>();
+  RecordingStore& store = *owned;
+  engine.setPrefs(std::move(owned));
+  store.setInt("firstTime", 1);
+  store.setInt("levelsCleared", 6);
+  store.writes.clear();
+  Menu m(engine);
+  m.create();
+  EXPECT_EQ(store.getInt("levelsClearedDog", 0), 1);
+  EXPECT_EQ(store.getInt("levelsCleared", 0), 6);
+  EXPECT_EQ(store.writes, (std::vector<std::string>{"levelsClearedDog", "music", "sound"}));
 }
 
 TEST(MenuStart, PercentLabelsRoundHalvesToTheEvenNeighbour) {

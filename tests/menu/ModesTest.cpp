@@ -287,6 +287,7 @@ TEST(Modes, PlayButtonLoadsTheSceneThatTheModesCounterNames) {
   }
   // A counter that names no scene of the build list leaves the level screen up.
   MenuEngine me;
+  me.engine.prefs().setInt("firstTime", 1);
   me.engine.prefs().setInt("Mode", 4);
   me.engine.prefs().setInt("levelsClearedDog", 12);
   Menu m(me.engine);

@@ -32,7 +32,7 @@ enum class Primitive : std::uint8_t {
   Cylinder,  // diameter 1 and height 1 along Y
   Cone,      // base diameter 1 at y = -0.5, apex at y = +0.5
   Sphere,    // diameter 1
-  Capsule,   // diameter 1, height 1 along Y (hemispherical ends)
+  Capsule,   // diameter 0.5, height 1 along Y (hemispherical ends)
   Wedge,     // ramp: floor 1 x 1, rising from the -Z edge to height 1 at the +Z edge
   Plane,     // 1 x 1 in XZ, facing +Y
   Quad,      // 1 x 1 in XY, facing -Z

@@ -7,19 +7,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Buoyancy.h"
+#include "platform/vehicle/DriverInput.h"
 #include "platform/vehicle/MobileInputButtons.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 namespace at {
 
 namespace {
 
-// The pad's stick reads as centred inside this.
-constexpr float kStickDeadZone = 0.15f;
 // How often (in physics steps) a missing on-screen control set is looked for.
 constexpr int kLookForControlsEvery = 50;
 
@@ -234,38 +231,11 @@ int VehicleController::frontLeftWheel() const {
 }
 
 void VehicleController::readPlayerInput() {
-  float throttle = 0.0f, brake = 0.0f, steer = 0.0f, handbrake = 0.0f;
-  if (VehicleSettings::shared().keyboardEnabled) {
-    const Input& in = input();
-    // The arrows or WASD (the weather keys on D and the other letters are
-    // developer shortcuts, off unless asked for).
-    if (in.isKey("up") || in.isKey("w")) throttle = 1.0f;
-    if (in.isKey("down") || in.isKey("s")) brake = 1.0f;
-    if (in.isKey("right") || in.isKey("d")) steer += 1.0f;
-    if (in.isKey("left") || in.isKey("a")) steer -= 1.0f;
-    if (in.isKey("space")) handbrake = 1.0f;
-    if (in.gamepadConnected()) {
-      throttle = std::max(throttle, in.gamepadAxis("righttrigger"));
-      brake = std::max(brake, in.gamepadAxis("lefttrigger"));
-      float stick = in.gamepadAxis("leftx");
-      if (std::abs(stick) > kStickDeadZone) steer += stick;
-      if (in.gamepadButton("a")) handbrake = 1.0f;
-    }
-  }
-  if (!mobileInput && --lookForControlsIn_ <= 0) {
-    lookForControlsIn_ = kLookForControlsEvery;
-    mobileInput = engine().findObjectOfType<MobileInputButtons>();
-  }
-  if (MobileInputButtons* m = mobileInput.get()) {
-    throttle = std::max(throttle, m->throttleInput());
-    brake = std::max(brake, m->brakeInput());
-    steer += m->steerInput();
-    handbrake = std::max(handbrake, m->handbrakeInput());
-  }
-  throttleInput = throttle;
-  brakeInput = brake;
-  steerInput = std::clamp(steer, -1.0f, 1.0f);
-  handbrakeInput = handbrake;
+  const DriverInputs d = readDriverInputs(mobileInput, lookForControlsIn_, kLookForControlsEvery);
+  throttleInput = d.throttle;
+  brakeInput = d.brake;
+  steerInput = d.steer;
+  handbrakeInput = d.handbrake;
 }
 
 void VehicleController::fixedUpdate() {
