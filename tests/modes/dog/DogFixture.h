@@ -1,0 +1,152 @@
+#pragma once
+// A dog level built in code: its controller with the dialogues, the loading
+// screen, the icons and the sound sources, in scene 4 ("Dog1") of a small
+// build list of empty scenes, stepped in 1/60 s frames.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SavedKeys.h"
+#include "modes/dog/GameManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Plugin.h"
+#include "platform/engine/SceneSource.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+
+namespace dogtest {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+// Scenes 0..5, each one marker object: 0 the start scene, 3 the park, 4 and 5 two dog levels.
+class EmptyScenes : public at::SceneSource {
+ public:
+  std::vector<std::string> names{"Welcome", "Transport", "MainMenu", "DogPark", "Dog1", "Dog2"};
+  int sceneCount() const override { return static_cast<int>(names.size()); }
+  std::optional<int> indexOf(const std::string& name) const override {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+  }
+  std::string nameOf(int index) const override {
+    return index >= 0 && index < sceneCount() ? names[static_cast<size_t>(index)] : std::string();
+  }
+  std::optional<at::BuiltObjects> buildScene(int index, std::string& error) override {
+    if (index < 0 || index >= sceneCount()) {
+      error = "no scene " + std::to_string(index);
+      return std::nullopt;
+    }
+    at::BuiltObjects b;
+    b.all.push_back(std::make_unique<at::GameObject>(names[static_cast<size_t>(index)] + "Marker"));
+    b.roots.push_back(b.all.back().get());
+    return b;
+  }
+  std::optional<at::BuiltObjects> buildTemplate(const at::TemplateAsset&, std::string& error) override {
+    error = "no templates";
+    return std::nullopt;
+  }
+  std::optional<at::BuiltObjects> cloneObject(const at::GameObject&, std::string& error) override {
+    error = "no cloning";
+    return std::nullopt;
+  }
+  at::TemplateRef findTemplate(const std::string&) override { return {}; }
+};
+
+struct DogLevel {
+  using G = at::GameManager;
+
+  explicit DogLevel(int scene = 4) {
+    at::log::setEcho(false);
+    engine.setSceneSource(std::make_shared<EmptyScenes>());
+    engine.loadSceneNow(scene);
+    at::installPlugin(engine, "misc");
+    at::installPlugin(engine, "audio");
+  }
+  ~DogLevel() { at::log::setEcho(true); }
+  DogLevel(const DogLevel&) = delete;
+  DogLevel& operator=(const DogLevel&) = delete;
+
+  at::GameObject& object(const std::string& name, at::GameObject* parent = nullptr, bool active = false) {
+    auto& o = engine.createObject(name, parent);
+    o.setActive(active);
+    return o;
+  }
+
+  // The controller with its dialogues and icons; `configure` runs before its
+  // creation step (so `load`, the messages and the timers take effect).
+  G& build(const std::function<void(G&)>& configure = {}) {
+    hud = &object("HUD", nullptr, true);
+    auto& obj = object("Level");
+    music = &obj.addComponent<at::AudioSource>();
+    music->setClip(at::AudioClip("music_dog"));
+    auto& clickObj = object("Click", &obj, true);
+    click = &clickObj.addComponent<at::AudioSource>();
+    gm = &obj.addComponent<G>();
+    gm->_skipTimer = 8;
+    gm->InstructionPanel.reset(&object("Instructions", hud, true));
+    gm->touchControlsRig.reset(&object("Controls", hud));
+    gm->pauseDialogue.reset(&object("PausePanel", hud));
+    gm->levelClearDialogue.reset(&object("LevelClearPanel", hud));
+    gm->gameOverDialogue.reset(&object("GameOverPanel", hud));
+    gm->loadingScreen.reset(&object("Loading", hud));
+    gm->loadingPaneltext.reset(&object("LoadingText", hud, true).addComponent<at::Text>());
+    gm->imageToFill.reset(&object("Fill", hud, true).addComponent<at::Image>());
+    for (const char* n : {"MusicOff", "MusicOn"}) gm->musicOnOff.emplace_back(&object(n, hud));
+    for (const char* n : {"SoundOff", "SoundOn"}) gm->soundOnOff.emplace_back(&object(n, hud));
+    gm->buttonClickSource.reset(click);
+    gm->buttonClikSound = at::AudioClip("click");
+    gm->barkingSound = at::AudioClip("bark");
+    gm->startLevelMessage = {"Waking the dog...", "Sniffing out the way..."};
+    gm->nextLevelMessage = {"On to the next walk..."};
+    if (configure) configure(*gm);
+    obj.setActive(true);
+    return *gm;
+  }
+
+  // Built and past its first frame (the start step has run), the loading
+  // screen lifted as the level's own loading-screen component would.
+  G& started(const std::function<void(G&)>& configure = {}) {
+    build(configure);
+    frames(1);
+    gm->loadingScreen->setActive(false);
+    return *gm;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(kFrame);
+  }
+  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+
+  at::SettingsStore& prefs() { return engine.prefs(); }
+  static bool shown(const at::Ref<at::GameObject>& o) { return o && o->activeSelf(); }
+  float timeScale() const { return static_cast<float>(engine.time().timeScale); }
+  float master() const { return at::Audio::current().masterVolume(); }
+  bool clicked() const { return click->isSounding(); }
+  // The scene a pending or finished replacing load leads to, after a frame.
+  int sceneAfterAFrame() {
+    frames(1);
+    return engine.activeSceneIndex();
+  }
+
+  at::Engine engine;
+  at::GameObject* hud = nullptr;
+  at::AudioSource* music = nullptr;
+  at::AudioSource* click = nullptr;
+  G* gm = nullptr;
+};
+
+class DogLevelTest : public ::testing::Test, public DogLevel {
+ protected:
+  explicit DogLevelTest(int scene = 4) : DogLevel(scene) {}
+};
+
+}  // namespace dogtest
