@@ -30,10 +30,17 @@ TEST(MenuStart, FreshInstallWritesTheDefaultsInOrderThenTheSirenFlags) {
   Menu m(engine);
   m.create();
   EXPECT_EQ(vehicles.mobileControlScheme, at::MobileControlScheme::TouchScreen);
-  const std::vector<std::string> defaults{"levelsCleared", "levelsClearedParking", "levelsClearedDog",
-                                          "Controls",      "music",                "sound",
-                                          "coins",         "truk0",                "trailer0",
-                                          "car0",          "firstTime"};
+  const std::vector<std::string> defaults{"levelsCleared",
+                                          "levelsClearedParking",
+                                          "levelsClearedDog",
+                                          "Controls",
+                                          "music",
+                                          "sound",
+                                          "coins",
+                                          "truk0",
+                                          "trailer0",
+                                          "car0",
+                                          "firstTime"};
   EXPECT_EQ(store.writes, defaults);
   EXPECT_EQ(store.getInt("levelsCleared", 0), 1);
   EXPECT_EQ(store.getInt("levelsClearedParking", 0), 1);  // the first parking level is open

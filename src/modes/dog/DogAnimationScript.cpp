@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace at {

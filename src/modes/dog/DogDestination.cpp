@@ -1,7 +1,7 @@
 #include "modes/dog/DogDestination.h"
 
 #include "modes/dog/GameManager.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace at {

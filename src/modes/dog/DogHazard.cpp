@@ -2,7 +2,7 @@
 
 #include "modes/dog/GameManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Graphic.h"
 

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "core/SavedKeys.h"
 #include "core/flow/LoadingMessages.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneSource.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 
@@ -258,8 +258,7 @@ void GameManager::ClearLevel() {
   Time::setTimeScale(0);
   muteAllButMusic();
   // Every clear counts, also that of a level cleared before.
-  auto& p = prefs();
-  p.setInt(keys::levelsClearedDog, p.getInt(keys::levelsClearedDog) + 1);
+  addToInt(prefs(), keys::levelsClearedDog, 1);
 }
 
 void GameManager::LevelClearOptions(int option2) {

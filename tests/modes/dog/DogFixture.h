@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "core/SavedKeys.h"
 #include "modes/dog/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
 #include "platform/engine/SceneSource.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "shared/SavedKeys.h"
 
 namespace dogtest {
 

@@ -14,9 +14,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Plugin.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -170,6 +170,23 @@ TEST_F(DogTemplate, ItClimbsARampAndAWallStopsIt) {
   EXPECT_LT(where().z, 16.8f);  // held by the wall
   EXPECT_GT(where().z, 15.5f);
   EXPECT_LT(legs->signedSpeed(), 2.0f);  // and no longer pushing at full run
+}
+
+// The next-level button loads the next scene number: the dog levels must
+// follow each other in the build list, and the park they add must be there.
+TEST(DogBuildList, TheDogLevelsAreConsecutiveScenesAndTheParkIsListed) {
+  log::setEcho(false);
+  Engine engine;
+  auto library = std::make_shared<ContentLibrary>(AT_MODES_TEST_CONTENT);
+  ASSERT_TRUE(library->indexOf("DogPark"));
+  auto first = library->indexOf("Dog1");
+  ASSERT_TRUE(first);
+  for (int n = 2; n <= 6; ++n) {
+    auto index = library->indexOf("Dog" + std::to_string(n));
+    ASSERT_TRUE(index) << n;
+    EXPECT_EQ(*index, *first + n - 1) << "Dog" << n;
+  }
+  log::setEcho(true);
 }
 
 }  // namespace

@@ -258,14 +258,14 @@ TEST_F(DogLevelTest, TheSkipButtonIsPressedOnceUnlessThePlayerPressedIt) {
   for (bool playerPresses : {false, true}) {
     DogLevel t;
     int presses = 0;
-    G& g = t.build([&](G& gm) {
+    G& g = t.build([&](G& level) {
       auto& go = t.object("Go", t.hud, true);
       auto& button = go.addComponent<at::Button>();
       button.onClick.addListener([&t, &presses] {
         ++presses;
         t.gm->SkipPressedPlayerPref();
       });
-      gm._skip.reset(&button);
+      level._skip.reset(&button);
     });
     t.frames(1);  // the start: the automatic skip is due 8 s later
     SCOPED_TRACE(playerPresses ? "pressed" : "not pressed");
@@ -287,10 +287,10 @@ TEST_F(DogLevelTest, TheSkipButtonIsPressedOnceUnlessThePlayerPressedIt) {
 }
 
 TEST_F(DogLevelTest, ACutsceneLevelShowsItsInstructionsLater) {
-  G& g = build([&](G& gm) {
-    gm.isCutscene = true;
-    gm.CutsceneInstTime = 3;
-    gm.InstructionPanel->setActive(false);
+  G& g = build([&](G& level) {
+    level.isCutscene = true;
+    level.CutsceneInstTime = 3;
+    level.InstructionPanel->setActive(false);
   });
   frames(1);
   seconds(2.9);
@@ -300,9 +300,9 @@ TEST_F(DogLevelTest, ACutsceneLevelShowsItsInstructionsLater) {
 }
 
 TEST_F(DogLevelTest, TheEnvironmentIsAddedOnTopWhenLoadIsSet) {
-  build([](G& gm) {
-    gm.load = true;
-    gm.EnvironmentToLoad = "DogPark";
+  build([](G& level) {
+    level.load = true;
+    level.EnvironmentToLoad = "DogPark";
   });
   frames(1);
   const auto scenes = engine.loadedScenes();
