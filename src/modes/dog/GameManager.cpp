@@ -14,6 +14,7 @@
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "shared/SavedKeys.h"
 
@@ -132,16 +133,23 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
-  // Escape (or the pad's start button) pauses and resumes; it does nothing
-  // over the clear and fail dialogues or while the loading screen is up.
-  const Input& in = input();
-  if (!in.isKeyDown("escape") && !in.gamepadButtonDown("start")) return;
+  if (!backKeyPressed()) return;
+  // The back key that no panel of the interface took: it pauses and resumes,
+  // and does nothing over the clear and fail dialogues or the loading screen.
   if (shown(pauseDialogue)) {
     gamePausedOptions(0);
     return;
   }
   if (shown(levelClearDialogue) || shown(gameOverDialogue) || shown(loadingScreen)) return;
   gamePaused();
+}
+
+bool GameManager::backKeyPressed() const {
+  // Escape, the pad's B or Start, when no screen or button of the interface
+  // took it; without the interface's event system, the keys themselves.
+  if (const auto* events = engine().service<EventSystem>()) return events->backPressed();
+  const Input& in = input();
+  return in.isKeyDown("escape") || in.gamepadButtonDown("start");
 }
 
 // ---- intro ----

@@ -79,6 +79,7 @@ class GameManager : public Component {
   int sceneNumber() const;
 
  private:
+  bool backKeyPressed() const;
   // Mutes everything but the music (pause, fail, clear).
   void muteAllButMusic();
   void applyStoredSound();
