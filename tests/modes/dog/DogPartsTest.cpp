@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "modes/dog/DogFixture.h"
 #include "modes/dog/DogAnimationScript.h"
 #include "modes/dog/DogController.h"
 #include "modes/dog/DogDestination.h"
+#include "modes/dog/DogFixture.h"
 #include "modes/dog/DogHazard.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
