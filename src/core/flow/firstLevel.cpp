@@ -19,6 +19,7 @@ void firstLevel::describe(Type<firstLevel>& t) {
   t.field("Companytext", &firstLevel::Companytext)
       .field("Message", &firstLevel::Message)
       .field("mainMenuNumber", &firstLevel::mainMenuNumber)
+      .sceneNumber()
       .field("loadingPanel", &firstLevel::loadingPanel)
       .field("loadingPaneltext", &firstLevel::loadingPaneltext)
       .field("displayLoadingPanelMessage", &firstLevel::displayLoadingPanelMessage)

@@ -1,20 +1,112 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/content/SceneBuilder.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/TypeInfo.h"
 
 namespace at {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
+namespace {
+
+// Deeper nesting than any content has (a scene reaches about 20) is a broken
+// or hostile file; refused before parsing, so that nothing that walks the
+// parsed tree can run out of stack.
+constexpr int kMaxJsonDepth = 256;
+
+std::string lineAndColumn(const std::string& text, size_t offset) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+
+void checkNesting(const std::string& text, const std::string& label) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        throw std::runtime_error(label + ":" + lineAndColumn(text, i) + ": nested more than " +
+                                 std::to_string(kMaxJsonDepth) + " levels deep");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
+// JSON itself lets a key repeat and keeps the last value: in a content file
+// that is always a mistake (one of the two values is silently lost).
+class DuplicateKeys {
+ public:
+  explicit DuplicateKeys(const std::string& label) : label_(label) {}
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+        levels_.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+        if (!levels_.empty()) levels_.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        Level& level = levels_.back();
+        level.lastKey = parsed.get<std::string>();
+        if (!level.keys.insert(level.lastKey).second)
+          throw std::runtime_error(
+              label_ + ": key \"" + level.lastKey + "\" appears twice in " +
+              (level.name.empty() ? std::string("one object") : "object \"" + level.name + "\"") +
+              " (the second would silently replace the first)");
+        break;
+      }
+      case json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().lastKey == "name" && parsed.is_string())
+          levels_.back().name = parsed.get<std::string>();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Level {
+    std::set<std::string> keys;
+    std::string lastKey;
+    std::string name;
+  };
+  std::string label_;
+  std::vector<Level> levels_;
+};
+
+}  // namespace
+
 json parseJsonText(const std::string& text, const std::string& label) {
+  checkNesting(text, label);
   try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return json::parse(text, DuplicateKeys(label), true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
     // Turn the byte offset into a line and column.
     size_t line = 1, col = 1;
@@ -171,12 +263,48 @@ std::vector<std::string> ContentLibrary::templateNames() const {
   return out;
 }
 
+namespace {
+
+std::string pathOf(const GameObject& obj) {
+  std::string path;
+  for (const Transform* t = &obj.transform(); t; t = t->parent()) path = "/" + t->gameObject().name() + path;
+  return path;
+}
+
+}  // namespace
+
+void ContentLibrary::checkSceneReferences(const BuiltObjects& built, const std::string& file,
+                                          std::vector<std::string>& problems) const {
+  for (const auto& obj : built.all) {
+    for (const auto& c : obj->components()) {
+      const TypeInfo* type = c->typeInfo();
+      if (!type) continue;
+      for (const FieldInfo* f : type->allFields()) {
+        if (f->sceneRef == FieldInfo::SceneRef::None || f->isStatic) continue;
+        const Value v = f->get(Target{c.get()});
+        std::string problem;
+        if (f->sceneRef == FieldInfo::SceneRef::Number && v.asInt() >= sceneCount())
+          problem = "scene " + v.toString() + " is not in the build list (scenes 0 to " +
+                    std::to_string(sceneCount() - 1) + ")";
+        if (f->sceneRef == FieldInfo::SceneRef::Name && !v.asString().empty() && !indexOf(v.asString()))
+          problem = "there is no scene named \"" + v.asString() + "\" in the build list";
+        if (!problem.empty())
+          problems.push_back(file + ": " + pathOf(*obj) + ": " + type->name + "." + f->name + ": " + problem);
+      }
+    }
+  }
+}
+
 std::vector<std::string> ContentLibrary::check() {
   std::vector<std::string> problems;
   for (int i = 0; i < sceneCount(); ++i) {
     std::string error;
-    if (!buildScene(i, error))
+    auto built = buildScene(i, error);
+    if (!built) {
       problems.push_back("scene " + std::to_string(i) + " (" + nameOf(i) + "): " + error);
+      continue;
+    }
+    checkSceneReferences(*built, (dir_ / scenes_[static_cast<size_t>(i)].file).string(), problems);
   }
   for (const auto& name : templateNames()) {
     std::string error;
@@ -185,7 +313,12 @@ std::vector<std::string> ContentLibrary::check() {
       problems.push_back("template " + name + ": " + error);
       continue;
     }
-    if (!buildTemplate(*asset, error)) problems.push_back("template " + name + ": " + error);
+    auto built = buildTemplate(*asset, error);
+    if (!built) {
+      problems.push_back("template " + name + ": " + error);
+      continue;
+    }
+    checkSceneReferences(*built, asset->file.string(), problems);
   }
   return problems;
 }

@@ -74,6 +74,10 @@ class ContentLibrary : public SceneSource, public std::enable_shared_from_this<C
   // Returns the problems found (empty when all is well).
   std::vector<std::string> check();
 
+  // Every field that names a scene (by number or name) names one in the build list.
+  void checkSceneReferences(const BuiltObjects& built, const std::string& file,
+                            std::vector<std::string>& problems) const;
+
   // The content folder next to the executable or in the source tree.
   static std::filesystem::path locate(const std::filesystem::path& executable);
 

@@ -1,6 +1,8 @@
 #include "platform/content/SceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/content/ContentLibrary.h"
@@ -15,6 +17,24 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects inside objects: the game's content goes about 10 deep; far deeper
+// is a broken file, and would run the builder (and every walk of the
+// hierarchy) out of stack.
+constexpr int kMaxObjectNesting = 64;
+
+// One level deeper while an object's children are built.
+class Deeper {
+ public:
+  explicit Deeper(int& nesting) : nesting_(++nesting) {}
+  ~Deeper() { --nesting_; }
+  Deeper(const Deeper&) = delete;
+  Deeper& operator=(const Deeper&) = delete;
+
+ private:
+  int& nesting_;
+};
+
+bool fitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 const char* jsonKind(const json& j) {
   switch (j.type()) {
@@ -45,6 +65,9 @@ Vec4 numbers(const json& j, size_t min, size_t max, const std::string& what) {
   Vec4 v(0, 0, 0, 1);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw ContentError(what + ": element " + std::to_string(i) + " is not a number");
+    if (!fitsFloat(j[i].get<double>()))
+      throw ContentError(what + ": element " + std::to_string(i) + " (" + j[i].dump() +
+                         ") does not fit a float");
     v[static_cast<int>(i)] = j[i].get<float>();
   }
   return v;
@@ -66,8 +89,13 @@ Color parseColor(const json& j, const std::string& what) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth)
-    : library_(library), file_(std::move(fileLabel)), isTemplate_(isTemplate), depth_(depth) {}
+SceneBuilder::SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth,
+                           int nesting)
+    : library_(library),
+      file_(std::move(fileLabel)),
+      isTemplate_(isTemplate),
+      depth_(depth),
+      nesting_(nesting) {}
 
 void SceneBuilder::fail(const GameObject* obj, const std::string& what, const std::string& message) const {
   failIn(file_, obj, what, message);
@@ -204,6 +232,8 @@ void SceneBuilder::applyObjectFields(GameObject& obj, const json& j) {
     }
     if (j.contains("scale")) {
       const json& s = j["scale"];
+      if (s.is_number() && !fitsFloat(s.get<double>()))
+        fail(&obj, "scale", s.dump() + " does not fit a float");
       if (s.is_number())
         t.setLocalScale(Vec3(s.get<float>()));
       else
@@ -216,6 +246,9 @@ void SceneBuilder::applyObjectFields(GameObject& obj, const json& j) {
 
 GameObject* SceneBuilder::buildObject(const json& j, GameObject* parent, const Scope& scope) {
   if (!j.is_object()) fail(parent, "", std::string("an object must be a JSON object, not ") + jsonKind(j));
+  if (nesting_ >= kMaxObjectNesting)
+    fail(parent, "children", "objects nest more than " + std::to_string(kMaxObjectNesting) + " levels deep");
+  Deeper deeper(nesting_);
   if (j.contains("template")) return buildInstance(j, parent, scope);
 
   static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
@@ -249,7 +282,8 @@ GameObject* SceneBuilder::buildInstance(const json& j, GameObject* parent, const
     fail(parent, "template", "templates nest too deep (is \"" + tname + "\" using itself?)");
   TemplateRef ref = library_.findTemplate(tname);
   if (!ref) fail(parent, "template", "no template named \"" + tname + "\"");
-  SceneBuilder sub(library_, ref.asset->file.string(), true, depth_ + 1);
+  // The instance stands where its template's root does: one level, not two.
+  SceneBuilder sub(library_, ref.asset->file.string(), true, depth_ + 1, nesting_ - 1);
   BuiltObjects built = sub.buildTemplate(ref.asset->root);
   GameObject* root = built.roots.front();
   for (auto& o : built.all) out_.all.push_back(std::move(o));

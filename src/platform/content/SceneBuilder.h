@@ -23,7 +23,10 @@ class ContentError : public std::runtime_error {
 
 class SceneBuilder {
  public:
-  SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth = 0);
+  // `depth`: how many template instances the file sits in; `nesting`: how
+  // deep in the object tree its root goes.
+  SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth = 0,
+               int nesting = 0);
 
   // A scene file: { "objects": [...] }. An entry of "objects" may include a
   // scene part instead of naming an object:
@@ -75,6 +78,7 @@ class SceneBuilder {
   std::string file_;
   bool isTemplate_;
   int depth_;
+  int nesting_;  // of the object being built
   BuiltObjects out_;
   std::vector<Deferred> deferred_;
 };

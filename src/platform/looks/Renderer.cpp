@@ -88,6 +88,7 @@ MaterialRef Renderer::drawnMaterial(size_t slot) const {
 void MeshRenderer::describe(Type<MeshRenderer>& t) {
   t.field("shape", &MeshRenderer::shape)
       .field("size", &MeshRenderer::size)
+      .range(0, 1e5)  // nothing negative, nothing larger than a map
       .field("center", &MeshRenderer::center)
       .field("rotation", &MeshRenderer::rotation)
       .field("castShadows", &MeshRenderer::castShadows);

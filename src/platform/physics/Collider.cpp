@@ -37,19 +37,27 @@ void Collider::describe(Type<Collider>& t) {
       .field("bounciness", &Collider::bounciness);
 }
 
-void BoxCollider::describe(Type<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
+// Sizes: nothing negative, nothing larger than a map.
+constexpr double kMaxSize = 1e5;
 
-void SphereCollider::describe(Type<SphereCollider>& t) { t.field("radius", &SphereCollider::radius); }
+void BoxCollider::describe(Type<BoxCollider>& t) { t.field("size", &BoxCollider::size).range(0, kMaxSize); }
+
+void SphereCollider::describe(Type<SphereCollider>& t) {
+  t.field("radius", &SphereCollider::radius).range(0, kMaxSize);
+}
 
 void CapsuleCollider::describe(Type<CapsuleCollider>& t) {
   t.field("radius", &CapsuleCollider::radius)
+      .range(0, kMaxSize)
       .field("height", &CapsuleCollider::height)
+      .range(0, kMaxSize)
       .field("direction", &CapsuleCollider::direction);
 }
 
 void MeshCollider::describe(Type<MeshCollider>& t) {
   t.field("shape", &MeshCollider::meshShape)
       .field("size", &MeshCollider::size)
+      .range(0, kMaxSize)
       .field("rotation", &MeshCollider::rotation)
       .field("vertices", &MeshCollider::vertices)
       .field("triangles", &MeshCollider::triangles);

@@ -11,6 +11,7 @@ AT_REGISTER(Rigidbody)
 
 void Rigidbody::describe(Type<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass)
+      .range(1e-3, 1e6)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
       .field("useGravity", &Rigidbody::useGravity)

@@ -103,6 +103,11 @@ Component* componentOf(const Value& v, const TypeInfo* type,
 
 }  // namespace detail
 
+namespace detail {
+// Throws ConversionError when a number in `v` lies outside [lo, hi].
+void checkRange(const Value& v, double lo, double hi);
+}  // namespace detail
+
 // Conversion between a C++ field type and Value.
 template <typename M, typename = void>
 struct Reflect;
@@ -316,6 +321,30 @@ class Type {
       f.set = [member](Target t, const Value& v) { Reflect<M>::set(self(t)->*member, v); };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Limits the field added last to [lo, hi] (a number, or each part of a
+  // vector or list of numbers): content, scripts and code that set it by name
+  // are refused outside them with a message that says so.
+  Type& range(double lo, double hi) {
+    FieldInfo& f = info_.fields.back();
+    f.range = std::make_pair(lo, hi);
+    f.set = [inner = std::move(f.set), lo, hi](Target t, const Value& v) {
+      detail::checkRange(v, lo, hi);
+      inner(t, v);
+    };
+    return *this;
+  }
+
+  // Marks the field added last as naming a scene, by build-list number or by
+  // name, for the content check.
+  Type& sceneNumber() {
+    info_.fields.back().sceneRef = FieldInfo::SceneRef::Number;
+    return *this;
+  }
+  Type& sceneName() {
+    info_.fields.back().sceneRef = FieldInfo::SceneRef::Name;
     return *this;
   }
 

@@ -1,6 +1,8 @@
 #include "platform/reflect/TypeInfo.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -156,11 +158,15 @@ Value callOp(const OpInfo& op, Target target, const Value* arg) {
   bool Reflect<CppType>::acceptable(const Value& v) { return Cond; }
 using K = Value::Kind;
 AT_ACCEPT(bool, v.kind() == K::Bool || v.kind() == K::Int)
-AT_ACCEPT(int, v.kind() == K::Int || v.kind() == K::Enum ||
-                   (v.kind() == K::Float && v.asFloat() == static_cast<double>(v.asInt())))
+// Numbers must fit the field: a larger one would wrap or turn into infinity.
+AT_ACCEPT(int, (v.kind() == K::Int || v.kind() == K::Enum ||
+                (v.kind() == K::Float && v.asFloat() == static_cast<double>(v.asInt()))) &&
+                   v.asInt() >= std::numeric_limits<int>::min() &&
+                   v.asInt() <= std::numeric_limits<int>::max())
 AT_ACCEPT(long, v.kind() == K::Int || v.kind() == K::Enum)
-AT_ACCEPT(unsigned, v.kind() == K::Int && v.asInt() >= 0)
-AT_ACCEPT(float, v.kind() == K::Float || v.kind() == K::Int)
+AT_ACCEPT(unsigned, v.kind() == K::Int && v.asInt() >= 0 && v.asInt() <= std::numeric_limits<unsigned>::max())
+AT_ACCEPT(float, (v.kind() == K::Float || v.kind() == K::Int) && std::isfinite(v.asFloat()) &&
+                     std::fabs(v.asFloat()) <= std::numeric_limits<float>::max())
 AT_ACCEPT(double, v.kind() == K::Float || v.kind() == K::Int)
 AT_ACCEPT(std::string, v.kind() == K::String)
 AT_ACCEPT(Vec2, v.kind() == K::Vec2)
@@ -172,9 +178,40 @@ AT_ACCEPT(Quat, v.kind() == K::Quat)
 
 namespace detail {
 
+void checkRange(const Value& v, double lo, double hi) {
+  auto check = [&](double x) {
+    if (!(x >= lo && x <= hi))
+      throw ConversionError(Value(x).toString() + " is outside the range " + Value(lo).toString() + " to " +
+                            Value(hi).toString());
+  };
+  switch (v.kind()) {
+    case K::Int:
+    case K::Float:
+      check(v.asFloat());
+      break;
+    case K::Vec2:
+      for (int i = 0; i < 2; ++i) check(v.asVec2()[i]);
+      break;
+    case K::Vec3:
+      for (int i = 0; i < 3; ++i) check(v.asVec3()[i]);
+      break;
+    case K::Vec4:
+      for (int i = 0; i < 4; ++i) check(v.asVec4()[i]);
+      break;
+    case K::List:
+      for (const Value& item : v.items()) checkRange(item, lo, hi);
+      break;
+    default:
+      break;
+  }
+}
+
 void conversionFailed(const FieldType& expected, const Value& got) {
   std::string shown = got.toString();
   if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  const bool sameKind = (expected.kind == FieldKind::Int && got.kind() == K::Int) ||
+                        (expected.kind == FieldKind::Float && got.kind() == K::Float);
+  if (sameKind) throw ConversionError(shown + " does not fit a field of type " + expected.describe());
   throw ConversionError("expected " + expected.describe() + ", got " + Value::kindName(got.kind()) + " " +
                         shown);
 }

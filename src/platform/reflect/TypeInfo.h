@@ -84,6 +84,12 @@ struct FieldInfo {
   bool isStatic = false;
   std::function<Value(Target)> get;
   std::function<void(Target, const Value&)> set;  // throws ConversionError
+  // The values that make sense (a number, or each part of a vector); set()
+  // refuses others. Unset: any value of the type.
+  std::optional<std::pair<double, double>> range;
+  // A scene the field names by build-list number (a negative one: none) or by
+  // name (empty: none); the content check looks each one up.
+  enum class SceneRef { None, Number, Name } sceneRef = SceneRef::None;
 };
 
 struct OpInfo {

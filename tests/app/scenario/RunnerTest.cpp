@@ -486,6 +486,29 @@ error line 10: "1e300" is out of range for a float
 0 passed, 1 failed
 )~",
      1},
+    {"ValuesNoFieldCanHoldAreRefused",
+     R"~(load 5
+frames 1
+set /Car:Rigidbody.mass 1e38
+set /Car:Rigidbody.mass -5
+set /Car:VehicleController.engineTorque 1e38
+set /Car:VehicleController.maxSteerAngle 720
+set /Car:VehicleController.wheels[0].radius 0
+set /Car:BoxCollider.size (1, -2, 1)
+get /Car:Rigidbody.mass
+get /Car:VehicleController.wheels[0].radius
+)~",
+     R"~(error line 3: /Car:Rigidbody.mass: 1e+38 is outside the range 0.001 to 1e+06
+error line 4: /Car:Rigidbody.mass: -5 is outside the range 0.001 to 1e+06
+error line 5: /Car:VehicleController.engineTorque: 1e+38 is outside the range 0 to 1e+06
+error line 6: /Car:VehicleController.maxSteerAngle: 720 is outside the range 0 to 89
+error line 7: /Car:VehicleController.wheels[0].radius: 0 is outside the range 0.05 to 10
+error line 8: /Car:BoxCollider.size: -2 is outside the range 0 to 1e+05
+1200
+0.35
+0 passed, 0 failed
+)~",
+     1},
     {"AScriptRunsAtMostFourHoursOfFrames",
      R"~(frames 216000
 frames 216000
