@@ -14,10 +14,10 @@ class DogFollowCamera : public Component {
   static void describe(Type<DogFollowCamera>& t);
 
   Ref<GameObject> target;
-  float distance = 3.4f;         // metres behind
-  float height = 1.25f;          // metres above the dog's feet
+  float distance = 4.2f;         // metres behind
+  float height = 1.35f;          // metres above the dog's feet
   float lookHeight = 0.55f;      // the point looked at, above the feet
-  float lookAhead = 1.5f;        // metres in front of the dog
+  float lookAhead = 2.0f;        // metres in front of the dog
   float rotationDamping = 4.0f;  // 1/s
   float positionDamping = 12.0f;
   float minimumDistance = 0.8f;  // closest an obstacle pulls the camera
