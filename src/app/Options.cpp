@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace at {
 
@@ -11,6 +12,12 @@ bool parseNumber(const std::string& s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// Run lengths the game accepts: long enough for any soak, short of running
+// for ever by a typing mistake.
+constexpr double kMaxSeconds = 24 * 3600.0;
+constexpr long kMaxFrames = 24 * 3600L * 60;
+constexpr int kMaxWindowSide = 16384;
 }  // namespace
 
 std::string usage() {
@@ -76,20 +83,37 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
     } else if (a == "--seconds") {
       double s = 0;
       if (!number("--seconds", s)) return std::nullopt;
+      if (!(s > 0 && s <= kMaxSeconds)) {
+        error = "--seconds: \"" + std::string(argv[i]) + "\" is not between 0 and 86400 seconds";
+        return std::nullopt;
+      }
       o.seconds = s;
     } else if (a == "--frames") {
       long n = 0;
       if (!number("--frames", n)) return std::nullopt;
+      if (n < 1 || n > kMaxFrames) {
+        error =
+            "--frames: \"" + std::string(argv[i]) + "\" is not between 1 and " + std::to_string(kMaxFrames);
+        return std::nullopt;
+      }
       o.frames = n;
     } else if (a == "--seed") {
       if (!number("--seed", o.seed)) return std::nullopt;
     } else if (a == "--scene") {
       int n = 0;
       if (!number("--scene", n)) return std::nullopt;
+      if (n < 0) {
+        error = "--scene: \"" + std::string(argv[i]) + "\" is not a scene number (0 or more)";
+        return std::nullopt;
+      }
       o.scene = n;
     } else if (a == "--report-fps") {
       double s = 0;
       if (!number("--report-fps", s)) return std::nullopt;
+      if (!(s > 0 && s <= 3600)) {
+        error = "--report-fps: \"" + std::string(argv[i]) + "\" is not between 0 and 3600 seconds";
+        return std::nullopt;
+      }
       o.reportFps = s;
     } else if (a == "--warmup") {
       if (!number("--warmup", o.warmup)) return std::nullopt;
@@ -103,14 +127,30 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       if (a == "--script") o.script = *v;
       if (a == "--data-dir") o.dataDir = *v;
       if (a == "--content") o.contentDir = *v;
-      if (a == "--screenshot") o.screenshot = *v;
+      if (a == "--screenshot") {
+        // The picture goes where it is told, or nowhere: a folder is not made
+        // on a guess (a typing mistake would scatter folders).
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(*v).parent_path();
+        std::error_code ec;
+        if (v->empty() || fs::is_directory(*v, ec)) {
+          error = "--screenshot: \"" + *v + "\" is not a file name";
+          return std::nullopt;
+        }
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+          error = "--screenshot: the folder \"" + folder.string() + "\" does not exist";
+          return std::nullopt;
+        }
+        o.screenshot = *v;
+      }
     } else if (a == "--window") {
       auto v = value("--window");
       if (!v) return std::nullopt;
       auto x = v->find('x');
       if (x == std::string::npos || !parseNumber(v->substr(0, x), o.windowWidth) ||
-          !parseNumber(v->substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120) {
-        error = "--window: \"" + *v + "\" is not WIDTHxHEIGHT (at least 160x120)";
+          !parseNumber(v->substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120 ||
+          o.windowWidth > kMaxWindowSide || o.windowHeight > kMaxWindowSide) {
+        error = "--window: \"" + *v + "\" is not WIDTHxHEIGHT (160x120 to 16384x16384)";
         return std::nullopt;
       }
     } else {

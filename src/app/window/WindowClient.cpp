@@ -127,9 +127,9 @@ std::filesystem::path WindowClient::screenshotFolder() const {
   return data / "screenshots";
 }
 
-bool WindowClient::writeScreenshot(const std::filesystem::path& file) {
+bool WindowClient::writeScreenshot(const std::filesystem::path& file, bool makeFolder) {
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (makeFolder && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
   if (!gfx::writePng(file.string(), renderer_->capture(), &error)) {
     log::error("screenshot: {}", error);
@@ -187,12 +187,12 @@ int WindowClient::run() {
       char stamp[32];
       const std::time_t t = std::time(nullptr);
       std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-      writeScreenshot(screenshotFolder() / (std::string("armytransport-") + stamp + ".png"));
+      writeScreenshot(screenshotFolder() / (std::string("armytransport-") + stamp + ".png"), true);
     }
 
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     if (runFor >= 0 && elapsed >= runFor) {
-      if (options_.screenshot && !writeScreenshot(*options_.screenshot)) exitCode = 1;
+      if (options_.screenshot && !writeScreenshot(*options_.screenshot, false)) exitCode = 1;
       break;
     }
 

@@ -55,7 +55,8 @@ class WindowClient {
 
   void handle(const gfx::InputEvent& e);
   void renderFrame();
-  bool writeScreenshot(const std::filesystem::path& file);
+  // `makeFolder`: the folder is the game's own (F12) and may be made first.
+  bool writeScreenshot(const std::filesystem::path& file, bool makeFolder);
   std::filesystem::path screenshotFolder() const;
   void setFocus(bool focused);
 
