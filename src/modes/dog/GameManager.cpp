@@ -99,6 +99,11 @@ void GameManager::muteAllButMusic() {
   if (AudioSource* m = musicSource.get()) m->setIgnoreListenerVolume(true);
 }
 
+bool GameManager::inBuildList(int sceneIndex) const {
+  const SceneSource* source = engine().sceneSource();
+  return source && sceneIndex >= 0 && sceneIndex < source->sceneCount();
+}
+
 void GameManager::applyStoredSound() { AudioListener::setVolume(prefs().getFloat(keys::sound)); }
 
 // ---- lifecycle ----
@@ -275,8 +280,7 @@ void GameManager::LevelClearOptions(int option2) {
   switch (option2) {
     case 0: {
       const int next = sceneNumber() + 1;
-      const SceneSource* source = engine().sceneSource();
-      if (!source || next >= source->sceneCount()) {
+      if (!inBuildList(next)) {
         // Nothing to load: the dialogue stays up for replay or home rather
         // than leaving the player under a loading screen that never lifts.
         log::error("{}: there is no scene {} after this level in the build list", Component::describe(),
@@ -309,6 +313,12 @@ Task GameManager::LoadingPanelMessagefunc(std::vector<std::string> messageArray)
 }
 
 Task GameManager::loadAsync(int sceneIndex) {
+  if (!inBuildList(sceneIndex)) {
+    // A number from a scene or a script that names no scene: refused before
+    // the loading screen goes up, so the level stays playable.
+    log::error("{}: loadAsync: there is no scene {} in the build list", Component::describe(), sceneIndex);
+    co_return;
+  }
   show(loadingScreen, true);
   auto progress = engine().loadSceneAsync(sceneIndex);
   while (progress && !progress->isDone && !progress->failed) {

@@ -80,6 +80,7 @@ class GameManager : public Component {
 
  private:
   bool backKeyPressed() const;
+  bool inBuildList(int sceneIndex) const;
   // Mutes everything but the music (pause, fail, clear).
   void muteAllButMusic();
   void applyStoredSound();

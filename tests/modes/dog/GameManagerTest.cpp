@@ -254,6 +254,28 @@ TEST_F(LastDogLevelTest, NextWithNoSceneAfterTheLevelKeepsTheDialogue) {
   EXPECT_EQ(engine.activeSceneIndex(), 0);
 }
 
+TEST_F(DogLevelTest, AnAsynchronousLoadShowsItsProgressAndABadNumberIsRefused) {
+  G& g = started();
+  for (int bad : {-1, 6, 1000}) {
+    engine.startSequence(g, g.loadAsync(bad), "loadAsync");
+    EXPECT_FALSE(shown(g.loadingScreen)) << bad;
+    EXPECT_EQ(sceneAfterAFrame(), 4) << bad;
+  }
+  g.imageToFill->setFillAmount(0);
+  engine.startSequence(g, g.loadAsync(5), "loadAsync");
+  EXPECT_TRUE(shown(g.loadingScreen));
+  float last = 0;
+  for (int i = 0; i < 30 && engine.activeSceneIndex() == 4; ++i) {
+    frames(1);
+    if (engine.activeSceneIndex() == 4) {
+      EXPECT_GE(g.imageToFill->fillAmount(), last);
+      last = g.imageToFill->fillAmount();
+    }
+  }
+  EXPECT_EQ(engine.activeSceneIndex(), 5);
+  EXPECT_GT(last, 0.0f);
+}
+
 TEST_F(DogLevelTest, TheSkipButtonIsPressedOnceUnlessThePlayerPressedIt) {
   for (bool playerPresses : {false, true}) {
     DogLevel t;
