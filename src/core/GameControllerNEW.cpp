@@ -5,9 +5,11 @@
 
 #include "ads/AdsCallerManager.h"
 #include "core/flow/LoadingMessages.h"
+#include "machines/CraneControls.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/engine/Scene.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/Input.h"
@@ -23,7 +25,6 @@
 #include "platform/vehicle/MobileInputButtons.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "shared/Registry.h"
 #include "shared/SavedKeys.h"
 
 namespace at {
@@ -132,7 +133,7 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .op("InternetStatus", &G::InternetStatus)
       .op("playClickSound", &G::playClickSound)
       .op("LoadingPanelMessagefunc", &G::LoadingPanelMessagefunc)
-      .op("missionType", &G::missionType);
+      .op("missionType", &G::missionTypeName);
 }
 
 namespace {
@@ -171,28 +172,31 @@ void GameControllerNEW::setMusicVolume(float v) {
   if (auto* m = musicSource.get()) m->setVolume(v);
 }
 
-std::string GameControllerNEW::missionType() const {
-  Component* missions = shared::singleton("CarTransportController", "Instance");
-  if (!missions) return {};
-  auto type = shared::readPath(*missions, "CurrentMissionType");
-  if (!type) type = shared::readPath(*missions, "activeLevelMission.type");
-  if (!type) {
-    log::error("CarTransportController has no mission type to read");
-    return {};
-  }
-  return shared::enumName(*type);
+std::optional<MissionType> GameControllerNEW::missionType() const {
+  if (const MissionSource* missions = provided<MissionSource>(engine()))
+    return missions->currentMissionType();
+  log::info("{}: there is no mission controller in this scene", describe());
+  return std::nullopt;
 }
 
-void GameControllerNEW::setCraneCanvas(const char* type, const char* field, bool shown) {
-  Component* crane = shared::singleton(type, field);
-  if (!crane) return;
-  auto canvas = shared::readPath(*crane, "controllerCanvas");
-  GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
-  if (!obj) {
-    log::error("{} has no control canvas", type);
-    return;
-  }
-  obj->setActive(shown);
+std::string GameControllerNEW::missionTypeName() const {
+  const auto type = missionType();
+  return type ? atEnumInfo(*type).nameOf(static_cast<long long>(*type)) : std::string();
+}
+
+void GameControllerNEW::setCraneCanvas(CraneControls* crane, const char* which, bool shown) {
+  if (crane)
+    crane->showControls(shown);
+  else
+    log::info("{}: there is no {} in this scene", describe(), which);
+}
+
+void GameControllerNEW::setMobileCraneCanvas(bool shown) {
+  setCraneCanvas(provided<MobileCraneControls>(engine()), "mobile crane", shown);
+}
+
+void GameControllerNEW::setPortCraneCanvas(bool shown) {
+  setCraneCanvas(provided<PortCraneControls>(engine()), "port crane", shown);
 }
 
 // ---- lifecycle ----
@@ -275,9 +279,9 @@ void GameControllerNEW::gamePaused() {
   playClickSound();
   show(Minimap, false);
   for (auto& mark : selectedControlimage) show(mark, false);
-  std::string type = missionType();
-  if (type == "MobileCrane") setCraneCanvas("MobileCraneController", "Instance", false);
-  if (type == "Craneloading") setCraneCanvas("StaticCraneController", "instance", false);
+  const auto type = missionType();
+  if (type == MissionType::MobileCrane) setMobileCraneCanvas(false);
+  if (type == MissionType::Craneloading) setPortCraneCanvas(false);
   int controls = prefs().getInt(keys::Controls);
   if (controls >= 1 && controls <= static_cast<int>(selectedControlimage.size()))
     show(selectedControlimage[static_cast<size_t>(controls - 1)], true);
@@ -292,10 +296,10 @@ void GameControllerNEW::gamePausedOptions(int option) {
       setMasterVolume(prefs().getFloat(keys::sound));
       show(pauseDialogue, false);
       show(Minimap, true);
-      std::string type = missionType();
+      const auto type = missionType();
       // The mobile crane's panel comes back only once the crane is parked.
-      if (type == "MobileCrane" && levelFinished) setCraneCanvas("MobileCraneController", "Instance", true);
-      if (type == "Craneloading") setCraneCanvas("StaticCraneController", "instance", true);
+      if (type == MissionType::MobileCrane && levelFinished) setMobileCraneCanvas(true);
+      if (type == MissionType::Craneloading) setPortCraneCanvas(true);
       playClickSound();
       break;
     }
@@ -426,7 +430,7 @@ void GameControllerNEW::SkipPressed() {
   // The opening ends once: after an early skip (a mission's skip button) the
   // timed one must not end a later instruction or restart play under it.
   cancelInvoke("SkipPressed");
-  if (missionType() == "Craneloading") {
+  if (missionType() == MissionType::Craneloading) {
     currentState = GameState::isGamePlay;
     show(GamePlayPanel, true);
     if (auto* panel = GamePlayPanel.get(); panel && panel->transform().childCount() > 1)
@@ -434,7 +438,7 @@ void GameControllerNEW::SkipPressed() {
     show(InitialCamera, false);
     disableInstructionPanel();
     if (auto* cam = drivingCamera.get()) cam->gameObject().setActive(false);
-    setCraneCanvas("StaticCraneController", "instance", true);
+    setPortCraneCanvas(true);
     return;
   }
   disableInstructionPanel();
@@ -495,9 +499,9 @@ void GameControllerNEW::gameOver() {
   setText(gameOverScore, std::to_string(prefs().getInt(keys::coins)));
   setText(gameOverTime, gameTime ? gameTime->text : std::string());
   setTimeScale(0);
-  std::string type = missionType();
-  if (type == "MobileCrane") setCraneCanvas("MobileCraneController", "Instance", false);
-  if (type == "Craneloading") setCraneCanvas("StaticCraneController", "instance", false);
+  const auto type = missionType();
+  if (type == MissionType::MobileCrane) setMobileCraneCanvas(false);
+  if (type == MissionType::Craneloading) setPortCraneCanvas(false);
 }
 
 void GameControllerNEW::gameOverOptions(int option1) {

@@ -8,9 +8,11 @@
 //
 // Other components reach it through the static `instance`, and the object the
 // player drives or operates through the static `playerRef`.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/MissionSource.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneSource.h"
@@ -20,6 +22,7 @@
 namespace at {
 
 class AudioSource;
+class CraneControls;
 class DrivingCamera;
 class FeedbackPlayer;
 class Image;
@@ -164,9 +167,12 @@ class GameControllerNEW : public Component {
   void playClickSound();
   Task LoadingPanelMessagefunc(std::vector<std::string> messageArray);
 
-  // The running level's mission type by name ("MobileCrane", "Craneloading"...),
-  // empty without a mission controller.
-  std::string missionType() const;
+  // The running level's mission type; none (and a log line) without a
+  // mission controller.
+  std::optional<MissionType> missionType() const;
+  // Its name ("MobileCrane"), empty without a mission controller: what
+  // scripts read.
+  std::string missionTypeName() const;
   // "{0:00}:{1:00}" of whole minutes and seconds.
   static std::string formatTime(float minutes, float seconds);
 
@@ -178,7 +184,10 @@ class GameControllerNEW : public Component {
   int playedLevel() const;
   // Loads the next level from the level-clear panel.
   void loadNextLevel();
-  void setCraneCanvas(const char* type, const char* field, bool shown);
+  // The cranes' control panels; a level without the crane is a log line.
+  void setCraneCanvas(CraneControls* crane, const char* which, bool shown);
+  void setMobileCraneCanvas(bool shown);
+  void setPortCraneCanvas(bool shown);
   void setMasterVolume(float v);
   void setTimeScale(float s);
   void setMusicVolume(float v);

@@ -39,6 +39,15 @@ void CS_Controller::Inititate(Transform& toPick) {
   Inititate();
 }
 
+void CS_Controller::showControlCanvas(bool shown) {
+  Canvas* canvas = controllerCanvas.get();
+  if (!canvas) {
+    log::error("{} has no control canvas", describe());
+    return;
+  }
+  canvas->gameObject().setActive(shown);
+}
+
 void CS_Controller::CompleteTask() {
   for (auto& o : toOpen) o->setActive(false);
   for (auto& o : toClose) o->setActive(true);

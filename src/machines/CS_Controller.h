@@ -41,6 +41,12 @@ class CS_Controller : public Component {
   virtual void Inititate(Transform& toPick);
   virtual void CompleteTask();
 
+ protected:
+  // The object of the control canvas shown or hidden (the cranes' panel as
+  // the level controller and the missions switch it); a missing canvas is a
+  // log line.
+  void showControlCanvas(bool shown);
+
  private:
   // Scene entry points: one "Inititate" operation that takes an optional
   // object (an event without an argument passes none).

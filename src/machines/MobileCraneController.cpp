@@ -1,5 +1,7 @@
 #include "machines/MobileCraneController.h"
 
+#include "platform/engine/Provider.h"
+
 #include "machines/CS_Pickable.h"
 #include "machines/ClawTags.h"
 #include "machines/PartHighlight.h"
@@ -76,6 +78,7 @@ float localZAngle(const GameObject& o) { return o.transform().localEulerAngles()
 
 void MobileCraneController::awake() {
   Instance = this;
+  provide<MobileCraneControls>(*this);
   if (materialToBeChangeWith) materialToBeChangeWith->setFloat("_Outline", highlight::kOutline);
 }
 

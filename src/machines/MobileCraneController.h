@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "machines/CS_Controller.h"
+#include "machines/CraneControls.h"
 #include "machines/LineRendererArrow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/looks/Material.h"
@@ -32,7 +33,7 @@ namespace at {
 
 class VehicleController;
 
-class MobileCraneController : public CS_Controller {
+class MobileCraneController : public CS_Controller, public MobileCraneControls {
   AT_COMPONENT(MobileCraneController, CS_Controller)
  public:
   static void describe(Type<MobileCraneController>& t);
@@ -96,6 +97,10 @@ class MobileCraneController : public CS_Controller {
   void ObjectDropped(CS_Pickable& cranePickable) override;
 
   void awake() override;
+
+  // ---- MobileCraneControls ----
+  void showControls(bool shown) override { showControlCanvas(shown); }
+  GameObject* craneVehicle() const override { return player.get(); }
   void start() override;
   void fixedUpdate() override;
 

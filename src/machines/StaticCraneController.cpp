@@ -2,6 +2,7 @@
 
 #include "machines/ClawTags.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 
 namespace at {
 
@@ -36,7 +37,10 @@ void StaticCraneController::describe(Type<StaticCraneController>& t) {
       .op("RopeFarSlight", &StaticCraneController::RopeFarSlight);
 }
 
-void StaticCraneController::awake() { instance = this; }
+void StaticCraneController::awake() {
+  instance = this;
+  provide<PortCraneControls>(*this);
+}
 
 void StaticCraneController::startOperation(int value) {
   pressedValue = value;

@@ -14,13 +14,14 @@
 //       ropeUpLimit / down to ropeDownLimit)
 // Any other value (10 after a release) moves nothing.
 #include "machines/CS_Controller.h"
+#include "machines/CraneControls.h"
 #include "machines/LineRendererArrow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/reflect/Reflect.h"
 
 namespace at {
 
-class StaticCraneController : public CS_Controller {
+class StaticCraneController : public CS_Controller, public PortCraneControls {
   AT_COMPONENT(StaticCraneController, CS_Controller)
  public:
   static void describe(Type<StaticCraneController>& t);
@@ -64,6 +65,9 @@ class StaticCraneController : public CS_Controller {
   void ObjectDropped(CS_Pickable& cranePickable) override;
 
   void awake() override;
+
+  // ---- PortCraneControls ----
+  void showControls(bool shown) override { showControlCanvas(shown); }
   void update() override;
 
  private:

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "core/GameControllerNEW.h"
+#include "machines/CraneControls.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "shared/Registry.h"
 #include "shared/SavedKeys.h"
 #include "transport/CarParkInTruck.h"
 #include "transport/Trailers.h"
@@ -163,17 +164,12 @@ void handToPlayer(GameObject* car) {
   handover::driver(car, true);
 }
 
-// The mobile crane's control canvas (machines subsystem), reached by name.
+// The mobile crane's control panel (machines subsystem).
 void showMobileCraneCanvas(bool shown) {
-  Component* crane = shared::singleton("MobileCraneController", "Instance");
-  if (!crane) return;
-  auto canvas = shared::readPath(*crane, "controllerCanvas");
-  GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
-  if (!obj) {
-    log::error("MobileCraneController has no controllerCanvas");
-    return;
-  }
-  obj->setActive(shown);
+  if (auto* crane = provided<MobileCraneControls>(engine()))
+    crane->showControls(shown);
+  else
+    log::info("there is no mobile crane in this scene");
 }
 
 // The index just after the UTF-8 character that starts at `i` (a letter of
@@ -210,7 +206,10 @@ Trailers* CarTransportController::truckTrailers() const {
 
 // ---- lifecycle ----
 
-void CarTransportController::awake() { Instance = this; }
+void CarTransportController::awake() {
+  Instance = this;
+  provide<MissionSource>(*this);
+}
 
 void CarTransportController::start() {
   SetActiveLevel(engine().prefs().getInt(keys::CurrentLevel, 1));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneSource.h"
 #include "platform/reflect/Reflect.h"
@@ -22,27 +23,13 @@ class Trailers;
 class truckRigidBodyController;
 class CarParkInTruck;
 
-class CarTransportController : public Component {
+class CarTransportController : public Component, public MissionSource {
   AT_COMPONENT(CarTransportController, Component)
  public:
   static void describe(Type<CarTransportController>& t);
 
-  enum class MissionType {
-    EmptyTruck = 0,
-    LoadCarsInTruck = 1,
-    TransportLoadedCars = 2,
-    UnloadCarsFromTruck = 3,
-    Craneloading = 4,
-    shipcarry = 5,
-    MobileCrane = 6,
-  };
-  AT_NESTED_ENUM(MissionType, {{"EmptyTruck", 0},
-                               {"LoadCarsInTruck", 1},
-                               {"TransportLoadedCars", 2},
-                               {"UnloadCarsFromTruck", 3},
-                               {"Craneloading", 4},
-                               {"shipcarry", 5},
-                               {"MobileCrane", 6}})
+  // Declared below the level controller, which reads it (core/MissionSource.h).
+  using MissionType = at::MissionType;
 
   // A car of the level: its template and where the copy is spawned.
   struct VehicleInfo {
@@ -127,6 +114,7 @@ class CarTransportController : public Component {
   MissionType CurrentMissionType = MissionType::EmptyTruck;
 
   void awake() override;
+  MissionType currentMissionType() const override { return CurrentMissionType; }
   void start() override;
 
   // ---- set-up ----

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "core/GameControllerNEW.h"
+#include "machines/CraneControls.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "shared/Registry.h"
 #include "shared/SavedKeys.h"
 #include "transport/CarTransportController.h"
 #include "transport/TriggerOwner.h"
@@ -46,17 +47,12 @@ void show(const Ref<GameObject>& o, bool on) {
   if (o) o->setActive(on);
 }
 
-// A crane's control canvas (machines subsystem), reached by name.
-void showCraneCanvas(const char* type, const char* field, bool shown) {
-  Component* crane = shared::singleton(type, field);
-  if (!crane) return;
-  auto canvas = shared::readPath(*crane, "controllerCanvas");
-  GameObject* obj = canvas ? canvas->asGameObject() : nullptr;
-  if (!obj) {
-    log::error("{} has no control canvas", type);
-    return;
-  }
-  obj->setActive(shown);
+// The port crane's control panel (machines subsystem).
+void showPortCraneCanvas(const Component& who, bool shown) {
+  if (auto* crane = provided<PortCraneControls>(engine()))
+    crane->showControls(shown);
+  else
+    log::info("{}: there is no port crane in this scene", who.describe());
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ void FinalDestination::LevelClear() {
   game->LevelClear();
   if (CarTransportController* missions = CarTransportController::Instance.get();
       missions && missions->CurrentMissionType == CarTransportController::MissionType::Craneloading)
-    showCraneCanvas("StaticCraneController", "instance", false);
+    showPortCraneCanvas(*this, false);
   show(game->GamePlayPanel, false);
   show(game->FinalCutScene, true);
   LevelNoclearUnlocked();
@@ -160,9 +156,8 @@ void FinalDestination::FirstCarParkedOutSideTruck() {
 }
 
 void FinalDestination::MobileCraneParked() {
-  Component* crane = shared::singleton("MobileCraneController", "Instance");
-  auto player = crane ? shared::readPath(*crane, "player") : std::nullopt;
-  GameObject* vehicle = player ? player->asGameObject() : nullptr;
+  MobileCraneControls* crane = provided<MobileCraneControls>(engine());
+  GameObject* vehicle = crane ? crane->craneVehicle() : nullptr;
   if (!vehicle) log::error("{}: there is no mobile crane vehicle to park", describe());
   if (auto* vc = vehicle ? vehicle->getComponent<VehicleController>() : nullptr) {
     vc->setCanControl(false);
@@ -172,7 +167,7 @@ void FinalDestination::MobileCraneParked() {
   if (game && game->drivingCamera) game->drivingCamera->gameObject().setActive(false);
   if (auto* rb = vehicle ? vehicle->getComponent<Rigidbody>() : nullptr) rb->isKinematic = true;
   if (game) show(game->carcontrols, false);
-  if (crane) showCraneCanvas("MobileCraneController", "Instance", true);
+  if (crane) crane->showControls(true);
 }
 
 }  // namespace at

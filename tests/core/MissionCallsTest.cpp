@@ -1,105 +1,69 @@
-// What the level controller does through the other subsystems' singletons,
-// reached by name: the crane control panels on pause, resume, game over and
+// What the level controller does through the other subsystems' interfaces
+// (the mission controller's and the cranes'): the crane control panels on pause, resume, game over and
 // the crane skip, and a scene that has none of them.
 #include "LevelFixture.h"
-#include "platform/ui/Canvas.h"
+#include "core/MissionSource.h"
+#include "machines/CraneControls.h"
+#include "platform/engine/Provider.h"
 #include "platform/vehicle/DrivingCamera.h"
 
 using namespace coretest;
 
 namespace {
 
-// Stand-ins with the names, singletons and fields the controller looks for.
-enum class MissionType {
-  EmptyTruck,
-  LoadCarsInTruck,
-  TransportLoadedCars,
-  UnloadCarsFromTruck,
-  Craneloading,
-  shipcarry,
-  MobileCrane
-};
-AT_ENUM(MissionType, {{"EmptyTruck", 0},
-                      {"LoadCarsInTruck", 1},
-                      {"TransportLoadedCars", 2},
-                      {"UnloadCarsFromTruck", 3},
-                      {"Craneloading", 4},
-                      {"shipcarry", 5},
-                      {"MobileCrane", 6}})
+using at::MissionType;
 
-class CarTransportController : public at::Component {
-  AT_COMPONENT(CarTransportController, at::Component)
+// Stand-ins for the mission controller and the cranes, behind the interfaces
+// the level controller asks them through.
+class FakeMissions : public at::Component, public at::MissionSource {
  public:
-  static void describe(at::Type<CarTransportController>& t) {
-    t.field("Instance", &CarTransportController::Instance)
-        .field("CurrentMissionType", &CarTransportController::CurrentMissionType);
-  }
-  static at::Ref<CarTransportController> Instance;
-  MissionType CurrentMissionType = MissionType::EmptyTruck;
+  MissionType type = MissionType::EmptyTruck;
+  void awake() override { at::provide<at::MissionSource>(*this); }
+  MissionType currentMissionType() const override { return type; }
 };
-at::Ref<CarTransportController> CarTransportController::Instance;
-AT_REGISTER(CarTransportController)
 
-class MobileCraneController : public at::Component {
-  AT_COMPONENT(MobileCraneController, at::Component)
+template <typename Controls>
+class FakeCrane : public at::Component, public Controls {
  public:
-  static void describe(at::Type<MobileCraneController>& t) {
-    t.field("Instance", &MobileCraneController::Instance)
-        .field("controllerCanvas", &MobileCraneController::controllerCanvas);
-  }
-  static at::Ref<MobileCraneController> Instance;
-  at::Ref<at::Canvas> controllerCanvas;
+  at::Ref<at::GameObject> canvas;
+  void awake() override { at::provide<Controls>(*this); }
+  void showControls(bool shown) override { canvas->setActive(shown); }
 };
-at::Ref<MobileCraneController> MobileCraneController::Instance;
-AT_REGISTER(MobileCraneController)
 
-class StaticCraneController : public at::Component {
-  AT_COMPONENT(StaticCraneController, at::Component)
+class FakeMobileCrane : public FakeCrane<at::MobileCraneControls> {
  public:
-  static void describe(at::Type<StaticCraneController>& t) {
-    t.field("instance", &StaticCraneController::instance)
-        .field("controllerCanvas", &StaticCraneController::controllerCanvas);
-  }
-  static at::Ref<StaticCraneController> instance;
-  at::Ref<at::Canvas> controllerCanvas;
+  at::GameObject* craneVehicle() const override { return nullptr; }
 };
-at::Ref<StaticCraneController> StaticCraneController::instance;
-AT_REGISTER(StaticCraneController)
+using FakePortCrane = FakeCrane<at::PortCraneControls>;
 
 class MissionCalls : public LevelTest {
  protected:
   void mission(MissionType type) {
-    auto& c = engine.createObject("Missions").addComponent<CarTransportController>();
-    c.CurrentMissionType = type;
-    CarTransportController::Instance.reset(&c);
+    missions = &engine.createObject("Missions").addComponent<FakeMissions>();
+    missions->type = type;
   }
   at::GameObject& mobileCrane() {
-    auto& crane = engine.createObject("MobileCrane").addComponent<MobileCraneController>();
+    auto& crane = engine.createObject("MobileCrane").addComponent<FakeMobileCrane>();
     auto& canvas = engine.createObject("CraneControls");
-    crane.controllerCanvas.reset(&canvas.addComponent<at::Canvas>());
-    MobileCraneController::Instance.reset(&crane);
+    crane.canvas.reset(&canvas);
     return canvas;
   }
   at::GameObject& portCrane() {
-    auto& crane = engine.createObject("PortCrane").addComponent<StaticCraneController>();
+    auto& crane = engine.createObject("PortCrane").addComponent<FakePortCrane>();
     auto& canvas = engine.createObject("PortCraneControls");
     canvas.setActive(false);
-    crane.controllerCanvas.reset(&canvas.addComponent<at::Canvas>());
-    StaticCraneController::instance.reset(&crane);
+    crane.canvas.reset(&canvas);
     return canvas;
   }
-  void TearDown() override {
-    CarTransportController::Instance.reset();
-    MobileCraneController::Instance.reset();
-    StaticCraneController::instance.reset();
-  }
+  FakeMissions* missions = nullptr;
 };
 
 TEST_F(MissionCalls, MobileCranePanelReturnsOnResumeOnlyOnceTheCraneIsParked) {
   mission(MissionType::MobileCrane);
   auto& canvas = mobileCrane();
   playing();
-  EXPECT_EQ(gc->missionType(), "MobileCrane");
+  EXPECT_EQ(gc->missionType(), MissionType::MobileCrane);
+  EXPECT_EQ(gc->missionTypeName(), "MobileCrane");
   gc->gamePaused();
   EXPECT_FALSE(canvas.activeSelf());
   gc->gamePausedOptions(0);
@@ -159,13 +123,11 @@ TEST_F(MissionCalls, MissingSingletonsAreALogLineNotACrash) {
     const char* line;
   };
   for (Case c :
-       {Case{"no mission controller", false, MissionType::EmptyTruck,
-             "CarTransportController.Instance is not set"},
-        Case{"no mobile crane", true, MissionType::MobileCrane, "MobileCraneController.Instance is not set"},
-        Case{"no port crane", true, MissionType::Craneloading,
-             "StaticCraneController.instance is not set"}}) {
+       {Case{"no mission controller", false, MissionType::EmptyTruck, "there is no mission controller"},
+        Case{"no mobile crane", true, MissionType::MobileCrane, "there is no mobile crane"},
+        Case{"no port crane", true, MissionType::Craneloading, "there is no port crane"}}) {
     SCOPED_TRACE(c.what);
-    CarTransportController::Instance.reset();
+    at::withdraw<at::MissionSource>(engine);
     if (c.missions) mission(c.type);
     at::LogCapture log;
     if (!gc) playing();

@@ -265,8 +265,8 @@ TEST_F(MissionSetup, MobileCraneLevelStagesTheCraneAndHandsItOver) {
   EXPECT_TRUE(controllerOf(mobileCrane)->enabled());
   EXPECT_EQ(camera->playerCar.get(), controllerOf(mobileCrane));
   EXPECT_TRUE(mobileCrane->getComponent<MinimapMarker>()->enabled());
-  // This build has no mobile crane controller: one line, no crash.
-  EXPECT_TRUE(logs.contains("MobileCraneController is not part of this game build"));
+  // The scene has no mobile crane controller: one line, no crash.
+  EXPECT_TRUE(logs.contains("there is no mobile crane in this scene"));
 }
 
 TEST_F(MissionSetup, InstructionOfThirteenLettersIsCompleteAtNinetyOneHundredths) {
