@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GarageChoice.h"
 #include "core/flow/LoadingMessages.h"
 #include "core/flow/SceneRefs.h"
 #include "menu/AdvertLink.h"
@@ -24,7 +25,7 @@ namespace at {
 AT_REGISTER(mainMenuController)
 
 Ref<mainMenuController> mainMenuController::_instance;
-int mainMenuController::selectedTruck = 0;
+int& mainMenuController::selectedTruck = garage::selectedTruck;
 
 namespace {
 

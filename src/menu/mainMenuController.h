@@ -86,8 +86,8 @@ class mainMenuController : public Component {
   Ref<GameObject> BuyButton;
   int VehicleIndex = 0;
   // The truck taken over to the trailer screen; kept for the whole run of the
-  // application (the transport scene reads it too).
-  static int selectedTruck;
+  // application (core/GarageChoice.h, which the transport scene reads).
+  static int& selectedTruck;
   Ref<Text> textTruckName;
   Ref<GameObject> TrailerParent;
   std::vector<Ref<GameObject>> Trailers;

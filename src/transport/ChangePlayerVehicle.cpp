@@ -1,13 +1,14 @@
 #include "transport/ChangePlayerVehicle.h"
 
 #include "core/GameControllerNEW.h"
+#include "core/GarageChoice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/reflect/TypeInfo.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/DrivingCamera.h"
@@ -107,15 +108,6 @@ namespace {
 
 VehicleController* controllerOf(GameObject* v) { return v ? v->getComponent<VehicleController>() : nullptr; }
 Rigidbody* bodyOf(GameObject* v) { return v ? v->getComponent<Rigidbody>() : nullptr; }
-
-// The garage truck chosen during this run of the game (0 if none, or in a
-// build without the menu).
-int menuTruckChoice() {
-  const TypeInfo* menu = TypeRegistry::global().find("mainMenuController");
-  const FieldInfo* field = menu ? menu->findField("selectedTruck") : nullptr;
-  if (!field || !field->isStatic) return 0;
-  return static_cast<int>(field->get(Target{}).asInt());
-}
 
 // A car that the unloading trigger stopped on the deck gets its physics
 // woken (the kinematic flag set and cleared).
@@ -227,6 +219,8 @@ void ChangePlayerVehicle::setPhase(GameStatus status) {
 
 // ---- start ----
 
+void ChangePlayerVehicle::awake() { provide<VehicleSwitcher>(*this); }
+
 void ChangePlayerVehicle::start() {
   instance = this;
   usePrimaryPanel();
@@ -303,7 +297,7 @@ void ChangePlayerVehicle::start() {
 // ---- the truck ----
 
 void ChangePlayerVehicle::loadTransporterTruck() {
-  const int index = menuTruckChoice();
+  const int index = garage::selectedTruck;
   if (index < 0 || index >= static_cast<int>(TransporterTrucks.size()) ||
       !TransporterTrucks[static_cast<size_t>(index)]) {
     log::error("{}: no truck template for garage truck {}", describe(), index);

@@ -18,6 +18,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneSource.h"
 #include "platform/reflect/Reflect.h"
+#include "transport/VehicleSwitcher.h"
 
 namespace at {
 
@@ -26,7 +27,7 @@ class DrivingCamera;
 class GameControllerNEW;
 class Text;
 
-class ChangePlayerVehicle : public Component {
+class ChangePlayerVehicle : public Component, public VehicleSwitcher {
   AT_COMPONENT(ChangePlayerVehicle, Component)
  public:
   static void describe(Type<ChangePlayerVehicle>& t);
@@ -104,7 +105,16 @@ class ChangePlayerVehicle : public Component {
   bool WillCameraTop = true;
   GameStatus currentGameStatus = GameStatus::loadingCars;
 
+  void awake() override;
   void start() override;
+
+  // ---- VehicleSwitcher ----
+  bool holdsPlayer() const override { return singleCall; }
+  void setHoldsPlayer(bool held) override { singleCall = held; }
+  bool unloadsOnly() const override { return unloadOnly; }
+  std::vector<bool> deckSlots() const override { return _ActiveCar; }
+  GameObject* truck() const override { return TransporterTruck.get(); }
+  Component& switcherComponent() override { return *this; }
 
   // ---- hand-over primitives (they use none of the switcher's state) ----
   // The truck's VehicleCameraConfig, VehicleController and collider enabled
@@ -116,11 +126,11 @@ class ChangePlayerVehicle : public Component {
                                  bool carController, const std::string& desiredTag);
 
   // ---- operations ----
-  void changeTargrtVehicle();
+  void changeTargrtVehicle() override;
   void changeTargrtVehicleCarWash();
   void unloadCarsMethod();
-  void UnloadCars();
-  void deactivateLastCar();
+  void UnloadCars() override;
+  void deactivateLastCar() override;
   void loadExtraCars();
   void unloadExtraCars();
   void deactivateLastExtraCar();

@@ -4,7 +4,7 @@
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "transport/TriggerOwner.h"
-#include "transport/VehicleSwitcherLink.h"
+#include "transport/VehicleSwitcher.h"
 
 namespace at {
 
@@ -25,7 +25,8 @@ void ParkingInTruck::start() {
   timer = 0;
   startTimer = false;
   invokeRepeating("CheckParking", kCheckDelay, kCheckInterval);
-  changeVehicleScript = VehicleSwitcherLink::find("ParkingInTruck").get();
+  VehicleSwitcher* switcher = findVehicleSwitcher("ParkingInTruck");
+  changeVehicleScript = switcher ? &switcher->switcherComponent() : nullptr;
 }
 
 float ParkingInTruck::reverseAngleTo(const GameObject& car) const {
@@ -35,7 +36,7 @@ float ParkingInTruck::reverseAngleTo(const GameObject& car) const {
 void ParkingInTruck::onTriggerEnter(Collider& other) {
   GameObject& car = triggerOwner(other);
   if (car.tag() != desiredTag) return;
-  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", true);
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(true);
   const float angle = reverseAngleTo(car);
   log::info("{}", angle);
   if (!reverseParking || angle < kMaxReverseAngle) startTimer = true;
@@ -43,7 +44,7 @@ void ParkingInTruck::onTriggerEnter(Collider& other) {
 
 void ParkingInTruck::onTriggerExit(Collider& other) {
   if (triggerOwner(other).tag() != desiredTag) return;
-  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", false);
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(false);
   startTimer = false;
   timer = 0;
 }
@@ -56,8 +57,8 @@ void ParkingInTruck::update() {
   if (timer < kParkSeconds) return;
   startTimer = false;
   destroy(&gameObject());
-  VehicleSwitcherLink switcher(changeVehicleScript.get());
-  if (switcher && switcher.getBool("singleCall")) switcher.call("changeTargrtVehicle");
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript); switcher && switcher->holdsPlayer())
+    switcher->changeTargrtVehicle();
   log::info("Next Objective");
 }
 

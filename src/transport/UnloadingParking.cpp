@@ -5,7 +5,7 @@
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "transport/TriggerOwner.h"
-#include "transport/VehicleSwitcherLink.h"
+#include "transport/VehicleSwitcher.h"
 
 namespace at {
 
@@ -21,7 +21,8 @@ void UnloadingParking::describe(Type<UnloadingParking>& t) {
 }
 
 void UnloadingParking::start() {
-  changeVehicleScript = VehicleSwitcherLink::find("UnloadingParking").get();
+  VehicleSwitcher* switcher = findVehicleSwitcher("UnloadingParking");
+  changeVehicleScript = switcher ? &switcher->switcherComponent() : nullptr;
   gameManager = GameControllerNEW::instance;
   if (!gameManager) log::error("UnloadingParking: no GameControllerNEW in this scene");
   invokeRepeating("CheckParking", kCheckDelay, kCheckInterval);
@@ -30,14 +31,14 @@ void UnloadingParking::start() {
 void UnloadingParking::onTriggerEnter(Collider& other) {
   if (!triggerOwner(other).compareTag("Player")) return;
   startTimer = true;
-  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", true);
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(true);
 }
 
 void UnloadingParking::onTriggerExit(Collider& other) {
   if (!triggerOwner(other).compareTag("Player")) return;
   startTimer = false;
   timer = 0;
-  VehicleSwitcherLink(changeVehicleScript.get()).setBool("singleCall", false);
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(false);
 }
 
 void UnloadingParking::update() {
@@ -45,9 +46,10 @@ void UnloadingParking::update() {
   timer += static_cast<float>(Time::deltaTime());
   if (timer < kParkSeconds) return;
   startTimer = false;
-  VehicleSwitcherLink switcher(changeVehicleScript.get());
-  switcher.call("deactivateLastCar");
-  switcher.call("UnloadCars");
+  if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) {
+    switcher->deactivateLastCar();
+    switcher->UnloadCars();
+  }
   destroy(&gameObject());
 }
 

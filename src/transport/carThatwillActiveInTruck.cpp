@@ -1,6 +1,6 @@
 #include "transport/carThatwillActiveInTruck.h"
 
-#include "transport/VehicleSwitcherLink.h"
+#include "transport/VehicleSwitcher.h"
 
 namespace at {
 
@@ -29,9 +29,9 @@ void carThatwillActiveInTruck::showCrashedCarsInTruck() {
 // switcher does not list are left as they are. An unloading level spawns its
 // own cars, so its deck models stay as authored.
 void carThatwillActiveInTruck::showBySlot(const std::vector<Ref<GameObject>>& models) {
-  VehicleSwitcherLink switcher = VehicleSwitcherLink::find("carThatwillActiveInTruck");
-  if (!switcher || switcher.getBool("unloadOnly")) return;
-  const std::vector<bool> active = switcher.getBools("_ActiveCar");
+  VehicleSwitcher* switcher = findVehicleSwitcher("carThatwillActiveInTruck");
+  if (!switcher || switcher->unloadsOnly()) return;
+  const std::vector<bool> active = switcher->deckSlots();
   for (const auto& model : models) {
     ++carsindexToBActive;
     const auto slot = static_cast<size_t>(carsindexToBActive);

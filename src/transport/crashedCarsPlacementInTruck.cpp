@@ -2,7 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "transport/Trailers.h"
-#include "transport/VehicleSwitcherLink.h"
+#include "transport/VehicleSwitcher.h"
 #include "transport/carThatwillActiveInTruck.h"
 
 namespace at {
@@ -16,8 +16,8 @@ void crashedCarsPlacementInTruck::describe(Type<crashedCarsPlacementInTruck>& t)
 void crashedCarsPlacementInTruck::start() { invoke("changeCars", kDelay); }
 
 void crashedCarsPlacementInTruck::changeCars() {
-  VehicleSwitcherLink switcher = VehicleSwitcherLink::find("crashedCarsPlacementInTruck");
-  GameObject* truck = switcher.getObject("TransporterTruck");
+  VehicleSwitcher* switcher = findVehicleSwitcher("crashedCarsPlacementInTruck");
+  GameObject* truck = switcher ? switcher->truck() : nullptr;
   if (!truck) {
     log::error("crashedCarsPlacementInTruck: the vehicle switcher has no TransporterTruck");
     return;

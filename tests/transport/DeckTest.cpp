@@ -62,7 +62,6 @@ class Deck : public ::testing::Test {
     return s;
   }
 
-  UseFakeSwitcher fake;
   Engine engine;
   LogCapture logs;
   FakeSwitcher* switcher = nullptr;

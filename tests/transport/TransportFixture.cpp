@@ -18,21 +18,6 @@ namespace transporttest {
 
 using namespace at;
 
-Ref<FakeSwitcher> FakeSwitcher::instance;
-
-AT_REGISTER(FakeSwitcher)
-
-void FakeSwitcher::describe(Type<FakeSwitcher>& t) {
-  t.field("instance", &FakeSwitcher::instance)
-      .field("singleCall", &FakeSwitcher::singleCall)
-      .field("unloadOnly", &FakeSwitcher::unloadOnly)
-      .field("_ActiveCar", &FakeSwitcher::_ActiveCar)
-      .field("TransporterTruck", &FakeSwitcher::TransporterTruck)
-      .op("changeTargrtVehicle", &FakeSwitcher::changeTargrtVehicle)
-      .op("deactivateLastCar", &FakeSwitcher::deactivateLastCar)
-      .op("UnloadCars", &FakeSwitcher::UnloadCars);
-}
-
 namespace {
 
 // A car-carrier trailer: deck animator, its own body, two parking stops and

@@ -14,6 +14,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/Button.h"
@@ -22,7 +23,7 @@
 #include "support/Frames.h"
 #include "support/TempContent.h"
 #include "transport/CarTransportController.h"
-#include "transport/VehicleSwitcherLink.h"
+#include "transport/VehicleSwitcher.h"
 #include "world/PassengerMsgsController.h"
 #include "world/SkyboxChanger.h"
 
@@ -37,32 +38,23 @@ using TempContent = testsupport::TempContent;
 
 // Stands in for the vehicle switcher: the fields and operations the deck
 // triggers use, with a journal of the calls.
-class FakeSwitcher : public at::Component {
-  AT_COMPONENT(FakeSwitcher, at::Component)
+class FakeSwitcher : public at::Component, public at::VehicleSwitcher {
  public:
-  static void describe(at::Type<FakeSwitcher>& t);
-  static at::Ref<FakeSwitcher> instance;
   bool singleCall = false;
   bool unloadOnly = false;
   std::vector<bool> _ActiveCar;
   at::Ref<at::GameObject> TransporterTruck;
   std::vector<std::string> calls;
-  void awake() override { instance = this; }
-  void changeTargrtVehicle() { calls.push_back("changeTargrtVehicle"); }
-  void deactivateLastCar() { calls.push_back("deactivateLastCar"); }
-  void UnloadCars() { calls.push_back("UnloadCars"); }
-};
-
-// Points the triggers at FakeSwitcher while it lives.
-class UseFakeSwitcher {
- public:
-  UseFakeSwitcher() : saved_(at::VehicleSwitcherLink::typeName()) {
-    at::VehicleSwitcherLink::typeName() = "FakeSwitcher";
-  }
-  ~UseFakeSwitcher() { at::VehicleSwitcherLink::typeName() = saved_; }
-
- private:
-  std::string saved_;
+  void awake() override { at::provide<at::VehicleSwitcher>(*this); }
+  bool holdsPlayer() const override { return singleCall; }
+  void setHoldsPlayer(bool held) override { singleCall = held; }
+  bool unloadsOnly() const override { return unloadOnly; }
+  std::vector<bool> deckSlots() const override { return _ActiveCar; }
+  at::GameObject* truck() const override { return TransporterTruck.get(); }
+  void changeTargrtVehicle() override { calls.push_back("changeTargrtVehicle"); }
+  void deactivateLastCar() override { calls.push_back("deactivateLastCar"); }
+  void UnloadCars() override { calls.push_back("UnloadCars"); }
+  at::Component& switcherComponent() override { return *this; }
 };
 
 // The car, truck and ship templates (see TransportFixture.cpp).
