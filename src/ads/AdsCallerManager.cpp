@@ -1,10 +1,10 @@
 #include "ads/AdsCallerManager.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
-#include "shared/Registry.h"
 #include "shared/SavedKeys.h"
 
 namespace at {
@@ -67,6 +67,7 @@ AdsCallerManager* AdsCallerManager::Instance() {
   for (auto* m : e->findObjectsOfType<AdsCallerManager>(true)) {
     if (m->duplicate_ || m->destroyed() || m->gameObject().destroyed()) continue;
     _instance.reset(m);
+    provide<ads::AdvertRequests>(*m);
     if (!m->transform().parent()) e->dontDestroyOnLoad(m->gameObject());
     return m;
   }
@@ -119,6 +120,7 @@ void AdsCallerManager::awake() {
   engine().prefs().setInt(keys::RewardWacthed, 0);
   if (!_instance) {
     _instance.reset(this);
+    provide<ads::AdvertRequests>(*this);
     engine().dontDestroyOnLoad(gameObject());
   } else if (_instance.get() != this) {
     // The copy that came with a newly loaded scene: the registered manager
@@ -339,8 +341,10 @@ void AdsCallerManager::payMultipleReward() {
   auto& prefs = engine().prefs();
   prefs.setInt(keys::RewardWacthed, 1);
   addToInt(prefs, keys::coins, 500);
-  if (Component* menu = shared::singleton("mainMenuController", "_instance"))
-    engine().call(*menu, "CallActivateRewardButton");
+  if (auto* menu = provided<ads::RewardButtons>(engine()))
+    menu->CallActivateRewardButton();
+  else
+    log::info("{}: there is no menu to lock its reward buttons", describe());
   RequestAndLoadRewardedInterstitialAd();
 }
 

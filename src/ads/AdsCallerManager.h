@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 
+#include "ads/AdvertRequests.h"
 #include "platform/ads/AdService.h"
 #include "platform/engine/Component.h"
 #include "platform/reflect/Reflect.h"
@@ -29,7 +30,7 @@ struct AdUnitIds {
   static void describe(Type<AdUnitIds>& t);
 };
 
-class AdsCallerManager : public Component {
+class AdsCallerManager : public Component, public ads::AdvertRequests {
   AT_COMPONENT(AdsCallerManager, Component)
  public:
   static void describe(Type<AdsCallerManager>& t);
@@ -65,13 +66,13 @@ class AdsCallerManager : public Component {
   static AdsCallerManager* Instance();
 
   // ---- operations ----
-  void ShowBanner();
+  void ShowBanner() override;
   void HideBanner();
   void ShowBanner_2();
   void HideBanner_2();
   void RequestInterstitial();
   bool ShowInterStitialAd();
-  void RewardedAdShowMultiple();
+  void RewardedAdShowMultiple() override;
   void RewardedAdShow_Menu(int Adcounter);
   void RequestAndLoadRewardedInterstitialAd();
   void InitBanner();

@@ -1,13 +1,15 @@
 #pragma once
-// The menu reaches the advert manager only through the type registry, by
-// name, so that it builds and runs without the advert module: a missing
-// manager is a log line.
+// The menu reaches the advert manager through the interface it provides
+// (ads/AdvertRequests.h), so that it builds and runs without an advert
+// manager in the scene: a missing one is a log line.
 #include <string_view>
+
+#include "ads/AdvertRequests.h"
 
 namespace at::menu {
 
-// Calls operation `op` of `AdsCallerManager.Instance`. Returns false, after a
-// log line, when there is no such manager or it is not set.
-bool callAdvertManager(std::string_view op);
+// The advert manager kept across scenes; nullptr, after a log line naming
+// the request that is skipped, when there is none.
+ads::AdvertRequests* advertManager(std::string_view request);
 
 }  // namespace at::menu

@@ -11,6 +11,7 @@
 #include "menu/ControlScheme.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Provider.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
@@ -163,6 +164,7 @@ void mainMenuController::describe(Type<mainMenuController>& t) {
 
 void mainMenuController::awake() {
   _instance.reset(this);
+  provide<ads::RewardButtons>(*this);
   SettingsStore& p = prefs();
   if (p.getInt("firstTime") == 1) {
     // Settings written before dog mode came have no dog counter; the dog
@@ -541,10 +543,11 @@ void mainMenuController::LoadingPanelMessagefunc() {
 // ---------------------------------------------------- coins, adverts, device
 
 void mainMenuController::RewardCoins() {
-  if (InternetStatus())
-    menu::callAdvertManager("RewardedAdShowMultiple");
-  else
+  if (!InternetStatus()) {
     SHOW(NoInternetPanel, true);
+    return;
+  }
+  if (auto* adverts = menu::advertManager("RewardedAdShowMultiple")) adverts->RewardedAdShowMultiple();
 }
 
 void mainMenuController::CallActivateRewardButton() {
@@ -573,7 +576,7 @@ bool mainMenuController::InternetStatus() const { return Device::current().inter
 
 void mainMenuController::showbannerhere() {
   log::info("show banner here now");
-  menu::callAdvertManager("ShowBanner");
+  if (auto* adverts = menu::advertManager("ShowBanner")) adverts->ShowBanner();
 }
 
 void mainMenuController::buttonClick() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertRequests.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -20,7 +21,7 @@
 
 namespace at {
 
-class mainMenuController : public Component {
+class mainMenuController : public Component, public ads::RewardButtons {
   AT_COMPONENT(mainMenuController, Component)
  public:
   static void describe(Type<mainMenuController>& t);
@@ -144,7 +145,7 @@ class mainMenuController : public Component {
 
   // ---- coins, adverts, device ----
   void RewardCoins();
-  void CallActivateRewardButton();
+  void CallActivateRewardButton() override;
   void RewardBtnsActivated();
   void CheckCoins();
   void IncrementCoins(int value);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "AdsFixture.h"
+#include "platform/engine/Provider.h"
 #include "shared/SavedKeys.h"
 
 using namespace adstest;
@@ -13,20 +14,13 @@ namespace keys = at::keys;
 
 namespace {
 
-// Stands in for the menu controller, whose reward buttons the manager locks.
-class mainMenuController : public at::Component {
-  AT_COMPONENT(mainMenuController, at::Component)
+// Stands in for the menu, whose reward buttons the manager locks.
+class FakeMenu : public at::Component, public at::ads::RewardButtons {
  public:
-  static void describe(at::Type<mainMenuController>& t) {
-    t.field("_instance", &mainMenuController::_instance)
-        .op("CallActivateRewardButton", &mainMenuController::CallActivateRewardButton);
-  }
-  static at::Ref<mainMenuController> _instance;
   int locks = 0;
-  void CallActivateRewardButton() { ++locks; }
+  void awake() override { at::provide<at::ads::RewardButtons>(*this); }
+  void CallActivateRewardButton() override { ++locks; }
 };
-at::Ref<mainMenuController> mainMenuController::_instance;
-AT_REGISTER(mainMenuController)
 
 class ManagerTest : public AdsTest {};
 
@@ -129,7 +123,7 @@ TEST_F(ManagerTest, InstanceFindsAndKeepsAManagerWhenNoneIsRegistered) {
 
 TEST_F(ManagerTest, RewardPaysFiveHundredOnceFromTheWorkerThroughTheMainThread) {
   auto& menuObject = engine.createObject("Menu");
-  mainMenuController::_instance.reset(&menuObject.addComponent<mainMenuController>());
+  auto& menu = menuObject.addComponent<FakeMenu>();
   auto& m = startedManager();
   prefs().setInt(keys::coins, 1000);
   m.RewardedAdShowMultiple();
@@ -137,7 +131,7 @@ TEST_F(ManagerTest, RewardPaysFiveHundredOnceFromTheWorkerThroughTheMainThread) 
   ASSERT_TRUE(until([&] { return prefs().getInt(keys::coins) != 1000; }, 8));
   EXPECT_EQ(prefs().getInt(keys::coins), 1500);
   EXPECT_EQ(prefs().getInt(keys::RewardWacthed), 1);
-  EXPECT_EQ(mainMenuController::_instance->locks, 1);
+  EXPECT_EQ(menu.locks, 1);
   EXPECT_EQ(requests(AdFormat::Rewarded), 2);  // reloaded after the reward
   provider().closeAdvert();
   seconds(3);
