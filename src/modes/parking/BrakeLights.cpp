@@ -1,7 +1,9 @@
 #include "modes/parking/BrakeLights.h"
 
+#include "core/GameControllerNEW.h"
 #include "modes/parking/parkingCollision.h"
 #include "platform/log/Log.h"
+#include "platform/vehicle/VehicleController.h"
 #include "transport/ChangePlayerVehicle.h"
 
 namespace at {
@@ -9,6 +11,7 @@ namespace at {
 AT_REGISTER(BrakeMatIndex)
 AT_REGISTER(BrakeLightsController)
 AT_REGISTER(BrakeLightsControllerParkingMode)
+AT_REGISTER(BrakePedalRelay)
 
 void BrakeMatIndex::describe(Type<BrakeMatIndex>& t) { t.field("BrakeIndex", &BrakeMatIndex::BrakeIndex); }
 
@@ -45,14 +48,19 @@ void BrakeLightsController::start() {
     if (m) m->setFloat(parking::kIntensity, 0.0f);
 }
 
+GameObject* BrakeLightsController::drivenVehicle() const {
+  if (changePlayerVehicle) return changePlayerVehicle->currentVehicle.get();
+  return GameControllerNEW::playerRef.get();
+}
+
 int BrakeLightsController::currentIndex() const {
-  GameObject* vehicle = changePlayerVehicle ? changePlayerVehicle->currentVehicle.get() : nullptr;
+  GameObject* vehicle = drivenVehicle();
   auto* c = vehicle ? vehicle->getComponent<parkingCollision>() : nullptr;
   return c ? c->BrakeMaterialIndex : 0;
 }
 
 int BrakeLightsControllerParkingMode::currentIndex() const {
-  GameObject* vehicle = changePlayerVehicle ? changePlayerVehicle->currentVehicle.get() : nullptr;
+  GameObject* vehicle = drivenVehicle();
   auto* c = vehicle ? vehicle->getComponent<BrakeMatIndex>() : nullptr;
   return c ? c->BrakeIndex : 0;
 }
@@ -63,6 +71,23 @@ void BrakeLightsController::BrakePressed() {
 
 void BrakeLightsController::BrakeReleased() {
   parking::lightBrake(_brakeLights, currentIndex(), false, typeInfo()->name.c_str());
+}
+
+void BrakePedalRelay::describe(Type<BrakePedalRelay>& t) {
+  t.field("lights", &BrakePedalRelay::lights).field("threshold", &BrakePedalRelay::threshold);
+}
+
+void BrakePedalRelay::update() {
+  if (!lights) return;
+  GameObject* vehicle = lights->drivenVehicle();
+  auto* vc = vehicle ? vehicle->getComponent<VehicleController>() : nullptr;
+  const bool held = vc && vc->brakeInput > threshold;
+  if (held == pressed_) return;
+  pressed_ = held;
+  if (held)
+    lights->BrakePressed();
+  else
+    lights->BrakeReleased();
 }
 
 }  // namespace at

@@ -5,6 +5,8 @@
 // `_brakeLights`: the transport levels' cars through their parkingCollision
 // (BrakeMaterialIndex), the parking levels' cars through BrakeMatIndex.
 // The materials are shared, so every renderer using one lights together.
+// A scene without a vehicle switcher (the mission-table levels) lights the
+// level controller's player vehicle.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -41,6 +43,8 @@ class BrakeLightsController : public Component {
   void start() override;
   void BrakePressed();
   void BrakeReleased();
+  // The vehicle being driven: the switcher's, else the level's player.
+  GameObject* drivenVehicle() const;
 
  protected:
   // The brake index of the vehicle being driven, or 0 when it has none.
@@ -54,6 +58,23 @@ class BrakeLightsControllerParkingMode : public BrakeLightsController {
 
  protected:
   int currentIndex() const override;
+};
+
+// Presses and releases the brake lights from the driven vehicle's own brake
+// input, so that braking and reversing on the keyboard or a pad light them
+// as the on-screen pedal does.
+class BrakePedalRelay : public Component {
+  AT_COMPONENT(BrakePedalRelay, Component)
+ public:
+  static void describe(Type<BrakePedalRelay>& t);
+
+  Ref<BrakeLightsController> lights;
+  float threshold = 0.05f;  // brake input that counts as pressed
+
+  void update() override;
+
+ private:
+  bool pressed_ = false;
 };
 
 }  // namespace at

@@ -22,7 +22,10 @@ Vec3 firstContact(const Collision& c, const GameObject& fallback) {
 GameObject* showHitWarning(GameObject& barrier, const Vec3& contactPoint, const MaterialRef& hitMaterial,
                            const TemplateRef& sign, const Transform* camera, const char* who) {
   if (hitMaterial) {
-    if (auto* r = barrier.getComponent<MeshRenderer>())
+    // A barrier built of parts shows the mark on its main part.
+    auto* r = barrier.getComponent<MeshRenderer>();
+    if (!r) r = barrier.getComponentInChildren<MeshRenderer>();
+    if (r)
       r->setSharedMaterial(hitMaterial);
     else
       log::info("{}: the barrier {} has no mesh renderer to mark", who, barrier.path());

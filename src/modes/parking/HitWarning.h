@@ -1,9 +1,10 @@
 #pragma once
-// The warning shown where a vehicle hit a barrier: the barrier takes the hit
-// material for the rest of the run, and a warning sign rises 1.5 m above the
-// contact point, turns to face the camera over 1 s, waits 2 s and shakes its
-// scale for 2 s (strength 1, vibrato 10, randomness 45, fading out). The sign
-// stays in the scene; its template may remove itself.
+// The warning shown where a vehicle hit a barrier: the barrier (its own mesh,
+// or its first part's) takes the hit material for the rest of the run, and a
+// warning sign rises 1.5 m above the contact point, turns to face the camera
+// over 1 s, waits 2 s and shakes its scale for 2 s (strength 1, vibrato 10,
+// randomness 45, fading out). The sign stays in the scene; its template may
+// remove itself.
 #include <string_view>
 
 #include "platform/engine/GameObject.h"

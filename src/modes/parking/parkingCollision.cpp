@@ -42,7 +42,9 @@ void parkingCollision::start() {
 }
 
 void parkingCollision::onCollisionEnter(const Collision& c) {
-  if (collisionDelay || !parking::taggedObject(c, tagToDetect)) return;
+  // Before its start step (a car spawned touching a barrier) the chances
+  // are not read yet: nothing to count against.
+  if (collisionDelay || !gameManager || !parking::taggedObject(c, tagToDetect)) return;
   countHit();
 }
 

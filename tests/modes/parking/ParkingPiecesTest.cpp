@@ -7,6 +7,7 @@
 #include "modes/parking/SceneFixes.h"
 #include "modes/parking/parkingCollision.h"
 #include "platform/anim/Animation.h"
+#include "platform/vehicle/VehicleController.h"
 #include "testkit/TestKit.h"
 #include "transport/ChangePlayerVehicle.h"
 #include "transport/FinalDestination.h"
@@ -70,6 +71,28 @@ TEST_F(ParkingPieces, BrakeLightsLightTheDrivenCarsMaterial) {
   switcher.currentVehicle.reset(nullptr);
   transport.BrakePressed();
   for (auto& m : lamps) EXPECT_EQ(m->getFloat("_Intensity"), 0);
+}
+
+TEST_F(ParkingPieces, BrakingOnAnyControlLightsTheLampsOfTheLevelsPlayer) {
+  // No vehicle switcher (a mission-table level): the level's player car.
+  auto& lightsObject = engine.createObject("BrakeLights");
+  auto& lights = lightsObject.addComponent<at::BrakeLightsController>();
+  auto lamp = material("BrakeLight2");
+  lights._brakeLights = {material("BrakeLight1"), lamp};
+  auto& relay = lightsObject.addComponent<at::BrakePedalRelay>();
+  relay.lights.reset(&lights);
+  car->addComponent<at::parkingCollision>().BrakeMaterialIndex = 2;
+  auto& vc = car->addComponent<at::VehicleController>();
+  vc.canControl = false;
+  at::GameControllerNEW::playerRef.reset(car);
+  frames(1);
+  vc.brakeInput = 1;  // the keyboard's down arrow, a pad's trigger or the pedal
+  frames(1);
+  EXPECT_EQ(lamp->getFloat("_Intensity"), 4);
+  vc.brakeInput = 0;
+  frames(1);
+  EXPECT_EQ(lamp->getFloat("_Intensity"), 0);
+  at::GameControllerNEW::playerRef.reset(nullptr);
 }
 
 TEST_F(ParkingPieces, GateArmOpensForThePlayerAndClosesBehindOverTwoSeconds) {
