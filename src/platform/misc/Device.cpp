@@ -22,6 +22,16 @@ Device& Device::of(Engine& engine) {
   return *d;
 }
 
+PlatformFamily Device::buildPlatformFamily() {
+#if defined(__ANDROID__) || defined(AT_PLATFORM_IOS)
+  return PlatformFamily::Mobile;
+#elif defined(__linux__) || defined(_WIN32) || defined(__APPLE__)
+  return PlatformFamily::Desktop;
+#else
+  return PlatformFamily::Other;
+#endif
+}
+
 bool Device::isWebLink(const std::string& url) {
   for (char ch : url)
     if (const auto c = static_cast<unsigned char>(ch); c <= 0x20 || c == 0x7f)

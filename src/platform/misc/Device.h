@@ -9,12 +9,18 @@
 // handed to "xdg-open" as a single argument (fork and exec, no shell).
 // Launching is off by default (headless runs and tests); the window client
 // turns it on.
+//
+// The platform family says what kind of device the game runs on, so that a
+// hint can name the right input ("CLICK", "TAP" or "PRESS 'A'"). It is the
+// build's own (Desktop on Linux); tests may set another.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 
 namespace at {
+
+enum class PlatformFamily { Desktop, Mobile, Console, Other };
 
 class Device {
  public:
@@ -59,6 +65,11 @@ class Device {
   static int qualityLevelCount();
   static const char* qualityLevelName(int level);
 
+  // ---- platform ----
+  PlatformFamily platformFamily() const { return family_; }
+  void setPlatformFamily(PlatformFamily f) { family_ = f; }
+  static PlatformFamily buildPlatformFamily();
+
  private:
   bool launch(const std::string& url);
   bool internet_ = true;
@@ -70,6 +81,7 @@ class Device {
   bool keepAwake_ = false;
   bool debugKeys_ = false;
   int quality_ = 3;
+  PlatformFamily family_ = buildPlatformFamily();
 };
 
 }  // namespace at
