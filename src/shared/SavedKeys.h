@@ -58,4 +58,18 @@ inline constexpr const char* PauseAdCallDB = "PauseAdCallDB";          // int fl
 inline constexpr const char* RewardWacthed = "RewardWacthed";          // int 0, 1 or 2
 inline constexpr const char* PocketCash = "PocketCash";                // int
 
+// ---- runner mini-game ----
+// Most of these names are settings of the runner's components; the names
+// here are their defaults.
+inline constexpr const char* Money = "Money";  // int, runner money (absent: 0)
+inline constexpr const char* CurrentPlayer =
+    "CurrentPlayer";  // int, runner vehicle (absent: the scene's own)
+inline constexpr const char* Van1Unlock =
+    "Van1Unlock";  // int flag, shop item bought (absent: the item's lock state)
+inline constexpr const char* TimesOfDay = "TimesOfDay";  // int, next scenery set (absent: the switcher's own)
+inline constexpr const char* SoundVolume =
+    "SoundVolume";  // float, runner sound 1 on / 0 off (absent: the volume)
+// Best runner score of a scene (int, absent: 0): the scene's name + "_HighScore".
+inline std::string highScore(const std::string& sceneName) { return sceneName + "_HighScore"; }
+
 }  // namespace at::keys
