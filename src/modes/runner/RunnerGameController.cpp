@@ -23,7 +23,8 @@ AT_REGISTER(RunnerGameController)
 void ItemDrop::describe(Type<ItemDrop>& t) {
   t.name("ItemDrop")
       .field("droppedObject", &ItemDrop::droppedObject)
-      .field("dropChance", &ItemDrop::dropChance);
+      .field("dropChance", &ItemDrop::dropChance)
+      .range(0, RunnerGameController::kMaxDropChance);
 }
 
 void RunnerGameController::describe(Type<RunnerGameController>& t) {
@@ -52,15 +53,21 @@ void RunnerGameController::describe(Type<RunnerGameController>& t) {
       .field("confirmButton", &R::confirmButton)
       .field("pauseButton", &R::pauseButton)
       .field("turnDirections", &R::turnDirections)
+      .range(-360, 360)
       .field("turnDirectionIndex", &R::turnDirectionIndex)
       .field("turnDirection", &R::turnDirection)
       .field("roadDirection", &R::roadDirection)
       .field("previousWasATurn", &R::previousWasATurn)
       .field("defaultRoadSize", &R::defaultRoadSize)
+      .range(1, 100)
       .field("roadSectionLength", &R::roadSectionLength)
+      .range(0, kMaxPiecesPerRun)
       .field("precreateRoads", &R::precreateRoads)
+      .range(0, kMaxSectionsPerCall)
       .field("detailsOffset", &R::detailsOffset)
+      .range(0, 1000)
       .field("itemDropOffset", &R::itemDropOffset)
+      .range(0, 100)
       .field("itemDropList", &R::itemDropList)
       .field("score", &R::score)
       .field("highScore", &R::highScore)
@@ -68,8 +75,11 @@ void RunnerGameController::describe(Type<RunnerGameController>& t) {
       .field("scoreTextSuffix", &R::scoreTextSuffix)
       .field("moneyKey", &R::moneyKey)
       .field("gameSpeed", &R::gameSpeed)
+      .range(0, 100)
       .field("levelUpEveryScore", &R::levelUpEveryScore)
+      .range(1, 2147483647)
       .field("levelUpSpeedIncrease", &R::levelUpSpeedIncrease)
+      .range(0, 10)
       .field("increaseCount", &R::increaseCount)
       .field("levelUpMessages", &R::levelUpMessages)
       .field("isGameOver", &R::isGameOver)
@@ -77,6 +87,7 @@ void RunnerGameController::describe(Type<RunnerGameController>& t) {
       .field("start", &R::isLoading)
       .field("oneTimeScore", &R::oneTimeScore)
       .field("mainMenuLevelName", &R::mainMenuLevelName)
+      .sceneName()
       .field("soundSourceTag", &R::soundSourceTag)
       .field("playerPos", &R::playerPos)
       .field("playerPrevPos", &R::playerPrevPos)
@@ -420,7 +431,7 @@ void RunnerGameController::Victory() {
   isGameOver = true;
   if (GameObject* p = activePlayer()) engine().sendMessage(*p, "Victory");
   destroyPlayCanvases();
-  prefs().setInt(moneyKey, saturatingAdd(prefs().getInt(moneyKey, 0), score));
+  addToInt(prefs(), moneyKey, score);
 
   showCanvas(victoryCanvas, true);
   if (Text* t = runner::labelAt(victoryCanvas.get(), "Base/TextScore", "RunnerGameController.victoryCanvas"))
@@ -439,13 +450,12 @@ Task RunnerGameController::GameOver(float delay) {
 
   // The run's writes land in one frame, and the store commits a frame's
   // writes together.
-  const int money = prefs().getInt(moneyKey, 0);
   if (oneTimeScore) {
     oneTimeScore = false;
     addToInt(prefs(), keys::coins, score);
     if (Device::current().internetReachable()) prefs().setInt(keys::LvlFailedAdCallDB, 1);
   }
-  prefs().setInt(moneyKey, saturatingAdd(money, score));
+  addToInt(prefs(), moneyKey, score);
 
   showCanvas(gameOverCanvas, true);
   if (Text* t = runner::labelAt(gameOverCanvas.get(), "Base/Panel/TextScore",

@@ -21,7 +21,8 @@ void RunnerRemoveAfterTime::update() {
 void RunnerRemoveAfterDistance::describe(Type<RunnerRemoveAfterDistance>& t) {
   t.field("thisTransform", &RunnerRemoveAfterDistance::thisTransform)
       .field("cameraObject", &RunnerRemoveAfterDistance::cameraObject)
-      .field("distance", &RunnerRemoveAfterDistance::distance);
+      .field("distance", &RunnerRemoveAfterDistance::distance)
+      .range(0, 1e6);
 }
 
 void RunnerRemoveAfterDistance::start() {

@@ -14,6 +14,7 @@ void ShopItem::describe(Type<ShopItem>& t) {
       .field("itemButton", &ShopItem::itemButton)
       .field("lockState", &ShopItem::lockState)
       .field("costToUnlock", &ShopItem::costToUnlock)
+      .range(0, 2147483647)
       .field("unlockKey", &ShopItem::unlockKey);
 }
 

@@ -16,8 +16,10 @@ AT_REGISTER(RunnerLoadLevel)
 void RunnerLoadLevel::describe(Type<RunnerLoadLevel>& t) {
   using L = RunnerLoadLevel;
   t.field("loadDelay", &L::loadDelay)
+      .range(0, 3600)
       .field("urlName", &L::urlName)
       .field("levelName", &L::levelName)
+      .sceneName()
       .field("soundLoad", &L::soundLoad)
       .field("soundSourceTag", &L::soundSourceTag)
       .field("soundSource", &L::soundSource)

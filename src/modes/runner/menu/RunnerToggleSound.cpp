@@ -15,6 +15,7 @@ void RunnerToggleSound::describe(Type<RunnerToggleSound>& t) {
       .field("soundObject", &RunnerToggleSound::soundObject)
       .field("savedKey", &RunnerToggleSound::savedKey)
       .field("currentState", &RunnerToggleSound::currentState)
+      .range(0, 1)
       .op("ToggleSound", &RunnerToggleSound::ToggleSound)
       .op("StartSound", &RunnerToggleSound::StartSound);
 }

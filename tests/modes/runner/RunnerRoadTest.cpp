@@ -5,6 +5,8 @@
 
 #include "RunnerFixture.h"
 #include "platform/engine/Time.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/Renderer.h"
 
 namespace runnertest {
 namespace {
@@ -110,6 +112,21 @@ TEST_F(RunnerScene, PiecesGoOnceTheCameraIsFarEnoughPastThem) {
   for (auto* p : pieces()) EXPECT_GE(p->transform().position().x, 5 - 1e-4f);
   EXPECT_LT(pieces().size(), all);
   EXPECT_FALSE(pieces().empty());
+}
+
+TEST_F(RunnerScene, TheGroundFollowsTheCameraAndItsTextureStaysPut) {
+  auto& ground = object("Ground", {0, -0.5f, 0});
+  auto& plane = ground.addComponent<at::MeshRenderer>();
+  plane.shape = at::MeshShape::Plane;
+  build([&](auto& g) { g.groundObject.reset(&ground); });
+  camera->transform().setPosition({10.5f, 9, 3});
+  frames(1);
+  EXPECT_EQ(ground.transform().position(), Vec3(10.5f, -0.5f, 3));
+  // 0.4 of a texture tile per unit the camera went, the fraction of it.
+  const at::Vec2 offset = plane.drawnMaterial(0)->mainTextureOffset();
+  EXPECT_NEAR(offset.x, 0.8f, 1e-4f);
+  EXPECT_NEAR(offset.y, 0.8f, 1e-4f);
+  EXPECT_EQ(gc->playerPos, Vec3(10.5f, 9, 3));
 }
 
 // Turns the vehicle at the middle of each corner, as a good player would.

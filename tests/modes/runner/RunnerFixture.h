@@ -20,11 +20,10 @@
 #include "platform/misc/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphic.h"
+#include "support/Frames.h"
 #include "support/TempContent.h"
 
 namespace runnertest {
-
-inline constexpr double kFrame = 1.0 / 60.0;
 
 class RunnerScene : public ::testing::Test {
  protected:
@@ -123,10 +122,8 @@ class RunnerScene : public ::testing::Test {
     ASSERT_FALSE(gc->isLoading);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
   void press(const char* key) {
     at::Input::of(engine).setKey(key, true);
     frames(1);
