@@ -75,6 +75,24 @@ function(at_link_whole target)
   endif()
 endfunction()
 
+# at_module_sources(OUT TARGETS...): the sources of the at_ modules among
+# TARGETS and their dependencies, one a line.
+function(at_module_sources out)
+  at_collect_modules(mods ${ARGN})
+  set(lines "")
+  foreach(m ${mods})
+    get_target_property(srcs ${m} SOURCES)
+    get_target_property(dir ${m} SOURCE_DIR)
+    foreach(src ${srcs})
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${dir}/${src})
+      endif()
+      string(APPEND lines "${src}\n")
+    endforeach()
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
 # at_all_modules(OUT): every module defined so far.
 function(at_all_modules out)
   get_property(mods GLOBAL PROPERTY AT_MODULES)
@@ -83,12 +101,23 @@ endfunction()
 
 # at_test(NAME MODULES...): one GoogleTest binary from every .cpp in the calling
 # folder, linked against the given modules (whole) and GoogleTest.
+# Every binary with the type registry (at_engine) also runs the registration
+# test of tests/support: each type its modules register is present.
 function(at_test name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${AT_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   at_link_whole(${name} ${ARGN})
+  at_collect_modules(mods ${ARGN})
+  if(at_engine IN_LIST mods)
+    at_module_sources(list ${ARGN})
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_module_sources.txt)
+    file(GENERATE OUTPUT ${list_file} CONTENT "${list}")
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/RegistrationTest.cpp)
+    target_compile_definitions(${name} PRIVATE AT_MODULE_SOURCES="${list_file}"
+                                               AT_REGISTRATION_SUITE=Registration_${name})
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -1,11 +1,13 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/store/SettingsStore.h"
 
 namespace at {
@@ -62,6 +64,14 @@ int checkContent(const AppOptions& options, const std::filesystem::path& executa
     std::fprintf(stderr, "content: %s\n", e.what());
     return 1;
   }
+}
+
+int listTypes() {
+  std::vector<std::string> names;
+  for (const TypeInfo* t : TypeRegistry::global().all()) names.push_back(t->name);
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) std::printf("%s\n", n.c_str());
+  return 0;
 }
 
 int runHeadless(const AppOptions& options, const std::filesystem::path& executable) {

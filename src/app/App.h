@@ -37,6 +37,8 @@ class App {
 
 // --check-content: prints every problem; returns the process exit code.
 int checkContent(const AppOptions& options, const std::filesystem::path& executable);
+// --list-types: the registered component types, one a line, sorted.
+int listTypes();
 // --headless without a script.
 int runHeadless(const AppOptions& options, const std::filesystem::path& executable);
 

@@ -32,6 +32,7 @@ std::string usage() {
          "  --data-dir DIR        keep saved settings in DIR\n"
          "  --content DIR         read scenes and templates from DIR\n"
          "  --check-content       load every scene and template, report problems\n"
+         "  --list-types          print the registered component types, one a line\n"
          "  --scene N             start in scene N\n"
          "  --window WxH          window size (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
@@ -66,6 +67,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.headless = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
+    } else if (a == "--list-types") {
+      o.listTypes = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fullscreen") {

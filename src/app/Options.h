@@ -9,6 +9,7 @@ namespace at {
 struct AppOptions {
   bool headless = false;
   bool checkContent = false;
+  bool listTypes = false;  // print the registered component types and exit
   bool help = false;
   std::optional<double> seconds;  // run this long, then exit
   std::optional<long> frames;     // run this many frames, then exit

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options->listTypes) return at::listTypes();
     if (options->checkContent) return at::checkContent(*options, argv[0]);
     if (options->script) return at::runScript(*options, argv[0]);
     if (options->headless) return at::runHeadless(*options, argv[0]);
