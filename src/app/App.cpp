@@ -43,9 +43,9 @@ bool App::launch() {
   return engine_->loadSceneNow(start);
 }
 
-void App::runFrames(long n) {
+void App::runFrames(long n, double step) {
   Device& device = Device::of(*engine_);
-  for (long i = 0; i < n && !device.quitRequested(); ++i) engine_->frame(kFrameStep);
+  for (long i = 0; i < n && !device.quitRequested(); ++i) engine_->frame(step);
 }
 
 void App::runSeconds(double s) { runFrames(static_cast<long>(std::llround(s / kFrameStep))); }

@@ -26,7 +26,7 @@ class App {
   bool launch();
   // Headless frames of exactly 1/60 s.
   static constexpr double kFrameStep = 1.0 / 60.0;
-  void runFrames(long n);
+  void runFrames(long n, double step = kFrameStep);
   void runSeconds(double s);
 
  private:

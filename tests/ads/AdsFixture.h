@@ -45,6 +45,7 @@ class ThreadNotingStore : public at::SettingsStore {
     inner_->setString(k, v);
   }
   bool hasKey(const std::string& k) const override { return inner_->hasKey(k); }
+  std::vector<at::StoredSetting> entries() const override { return inner_->entries(); }
   void clear() override { inner_->clear(); }
   std::set<std::thread::id> writers() const {
     std::lock_guard lock(mutex_);

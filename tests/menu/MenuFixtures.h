@@ -81,6 +81,7 @@ class RecordingStore : public at::SettingsStore {
     inner_->setString(k, v);
   }
   bool hasKey(const std::string& k) const override { return inner_->hasKey(k); }
+  std::vector<at::StoredSetting> entries() const override { return inner_->entries(); }
   void clear() override { inner_->clear(); }
 
   std::vector<std::string> writes;

@@ -196,6 +196,58 @@ GameObject* Runner::wiredButton(const Command& c) {
        (arg ? " with " + arg->toString() : std::string()));
 }
 
+void Runner::fedInput(const Command& c) {
+  Input& in = Input::of(engine());
+  auto at = [&] { return Vec2(static_cast<float>(c.position[0]), static_cast<float>(c.position[1])); };
+  switch (c.kind) {
+    case CommandKind::Pointer:
+      if (c.op == "down")
+        in.pointerDown(at(), c.id);
+      else if (c.op == "up")
+        in.pointerUp(at(), c.id);
+      else
+        in.pointerMove(at());
+      return;
+    case CommandKind::Scroll:
+      in.scroll(at());
+      return;
+    case CommandKind::Touch:
+      if (c.op == "down")
+        in.touchDown(c.id, at());
+      else if (c.op == "move")
+        in.touchMove(c.id, at());
+      else if (c.op == "up")
+        in.touchUp(c.id, at());
+      else
+        in.touchCancel(c.id);
+      return;
+    case CommandKind::Pad:
+      if (c.op == "connect" || c.op == "disconnect") {
+        in.setGamepadConnected(c.op == "connect");
+      } else if (c.op == "axis") {
+        if (!in.setGamepadAxis(c.name, static_cast<float>(c.position[0])))
+          fail("pad: unknown axis \"" + c.name +
+               "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+      } else if (!in.setGamepadButton(c.name, c.op == "down")) {
+        fail("pad: unknown button \"" + c.name + "\" (a, b, x, y, start, back, dpadup...)");
+      }
+      return;
+    case CommandKind::Tilt:
+      in.setAcceleration(Vec3(static_cast<float>(c.position[0]), static_cast<float>(c.position[1]),
+                              static_cast<float>(c.position[2])));
+      return;
+    case CommandKind::Screen:
+      in.setScreenSize(c.id, static_cast<int>(c.position[0]));
+      return;
+    case CommandKind::ReleaseAll:
+      in.releaseAll();
+      return;
+    default:
+      break;
+  }
+  fail("not an input layer command");
+}
+
 void Runner::playerInput(const Command& c) {
   switch (c.kind) {
     case CommandKind::Click:
@@ -232,6 +284,15 @@ void Runner::playerInput(const Command& c) {
     }
     case CommandKind::Input:
       drivingInput(engine(), c.name, *c.argument);
+      return;
+    case CommandKind::Pointer:
+    case CommandKind::Scroll:
+    case CommandKind::Touch:
+    case CommandKind::Pad:
+    case CommandKind::Tilt:
+    case CommandKind::Screen:
+    case CommandKind::ReleaseAll:
+      fedInput(c);
       return;
     default:
       break;

@@ -224,13 +224,13 @@ void Runner::runLine(int number, std::string_view raw) {
   }
 }
 
-void Runner::runFrames(long n) {
+void Runner::runFrames(long n, double step) {
   if (n > kMaxFramesPerScript - framesRun_)
     throw ScriptError("the script would run more than " + std::to_string(kMaxFramesPerScript) +
                       " frames in all (" + std::to_string(kMaxFramesPerScript / 216'000) +
                       " hours of game time)");
   framesRun_ += n;
-  app_.runFrames(n);
+  app_.runFrames(n, step);
 }
 
 void Runner::execute(const Command& c, int number, const std::string& shown) {
@@ -259,6 +259,16 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
       check(c, number, shown);
       return;
     case CommandKind::Launch:
+      if (c.sceneIndex) {
+        SceneSource* source = engine().sceneSource();
+        int count = source ? source->sceneCount() : 0;
+        if (*c.sceneIndex >= count)
+          fail("launch: there is no scene " + std::to_string(*c.sceneIndex) + " (the build list has " +
+               std::to_string(count) + ")");
+        if (!engine().loadSceneNow(*c.sceneIndex))
+          fail("launch: the scene could not be loaded (see the log)");
+        return;
+      }
       if (!app_.launch()) fail("launch: the start scene could not be loaded (see the log)");
       return;
     case CommandKind::Load: {
@@ -282,7 +292,7 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
       runFrames(framesFor(c.seconds));
       return;
     case CommandKind::Frames:
-      runFrames(c.frames);
+      runFrames(c.frames, c.step.value_or(App::kFrameStep));
       return;
     case CommandKind::Call:
       call(c);
@@ -316,6 +326,13 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
     case CommandKind::KeyUp:
     case CommandKind::Tap:
     case CommandKind::Input:
+    case CommandKind::Pointer:
+    case CommandKind::Scroll:
+    case CommandKind::Touch:
+    case CommandKind::Pad:
+    case CommandKind::Tilt:
+    case CommandKind::Screen:
+    case CommandKind::ReleaseAll:
       playerInput(c);
       return;
   }

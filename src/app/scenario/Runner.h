@@ -89,6 +89,7 @@ class Runner {
   bool exists(const TargetExpr& target);
   std::string count(const TargetExpr& target);
   void playerInput(const Command& c);
+  void fedInput(const Command& c);  // pointer, touch, pad... straight to the input layer
   // Pointer events on an interface object as a finger would give them.
   void pointerClick(GameObject& obj, const std::string& command);
   void pointerPress(GameObject& obj, const std::string& command);
@@ -96,7 +97,7 @@ class Runner {
   Vec2 pointerSpot(GameObject& obj, const std::string& command);
   GameObject* wiredButton(const Command& c);
   void printLog();
-  void runFrames(long n);
+  void runFrames(long n, double step = 1.0 / 60.0);
 
   Node step(const Node& from, const Step& s);
   Node objectNode(Object* o, const std::string& where) const;

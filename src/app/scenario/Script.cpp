@@ -351,7 +351,7 @@ class LineParser {
     const std::string& w = words_[0].text;
     Command c;
     if (w == "prefs") return prefs(c);
-    if (w == "launch") return noArgs(c, CommandKind::Launch);
+    if (w == "launch") return launch(c);
     if (w == "load") return load(c);
     if (w == "advance") return advance(c);
     if (w == "frames") return frames(c);
@@ -366,6 +366,13 @@ class LineParser {
     if (w == "key") return key(c);
     if (w == "tap") return noArgs(c, CommandKind::Tap);
     if (w == "input") return input(c);
+    if (w == "pointer") return pointer(c);
+    if (w == "scroll") return vectorCommand(c, CommandKind::Scroll, 2, 1);
+    if (w == "touch") return touch(c);
+    if (w == "pad") return pad(c);
+    if (w == "tilt") return vectorCommand(c, CommandKind::Tilt, 3, 1);
+    if (w == "screen") return screen(c);
+    if (w == "release-all") return noArgs(c, CommandKind::ReleaseAll);
     if (w == "place") return place(c);
     if (w == "log") return noArgs(c, CommandKind::Log);
     if (w == "let") return let(c);
@@ -687,9 +694,26 @@ class LineParser {
     return c;
   }
 
+  std::optional<Command> launch(Command& c) {
+    c.kind = CommandKind::Launch;
+    if (words_.size() == 1) return c;
+    auto n = words_.size() == 2 ? parseInteger(words_[1].text) : std::nullopt;
+    if (!n || *n < 0 || *n > INT32_MAX) return fail("\"launch\" takes a start scene number or nothing");
+    c.sceneIndex = static_cast<int>(*n);
+    return c;
+  }
+
   std::optional<Command> frames(Command& c) {
     c.kind = CommandKind::Frames;
-    if (words_.size() != 2) return fail("\"frames\" needs a number of frames");
+    if (words_.size() == 4 && words_[2].text == "step") {
+      // Frames of a given length, as recorded window frames were.
+      auto s = parseFloat(words_[3].text);
+      if (!s || !(*s > 0) || *s > kMaxFrameStep)
+        return fail(quoted(words_[3].text) + " is not a frame step (more than 0, at most 1 second)");
+      c.step = *s;
+      words_.resize(2);
+    }
+    if (words_.size() != 2) return fail("\"frames\" needs a number of frames (and step SECONDS)");
     auto n = parseInteger(words_[1].text);
     if (!n || *n < 0) return fail(quoted(words_[1].text) + " is not a number of frames");
     if (*n > kMaxFramesPerCommand)
@@ -717,6 +741,98 @@ class LineParser {
       return fail("\"key\" needs down or up and a key name");
     c.kind = words_[1].text == "down" ? CommandKind::KeyDown : CommandKind::KeyUp;
     c.name = words_[2].text;
+    return c;
+  }
+
+  // Numbers in words [from, from + count) into position[].
+  bool numbersAt(size_t from, size_t count, Command& c) {
+    if (words_.size() != from + count) {
+      error_ = quoted(word0()) + " needs " + std::to_string(count) + " numbers";
+      return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      auto f = parseFloat(words_[from + i].text);
+      if (!f || !fitsFloat(*f)) {
+        error_ = quoted(words_[from + i].text) + " is not a number";
+        return false;
+      }
+      c.position[i] = *f;
+    }
+    return true;
+  }
+
+  bool idAt(size_t i, Command& c, const char* what, long long low, long long high) {
+    auto n = i < words_.size() ? parseInteger(words_[i].text) : std::nullopt;
+    if (!n || *n < low || *n > high) {
+      error_ = (i < words_.size() ? quoted(words_[i].text) : quoted(word0()) + " needs a number:") +
+               " is not " + what;
+      return false;
+    }
+    c.id = static_cast<int>(*n);
+    return true;
+  }
+
+  std::optional<Command> vectorCommand(Command& c, CommandKind k, size_t count, size_t from) {
+    c.kind = k;
+    if (!numbersAt(from, count, c)) return std::nullopt;
+    return c;
+  }
+
+  // pointer down|move|up X Y [BUTTON]: the mouse (0 left, 1 right, 2 middle).
+  std::optional<Command> pointer(Command& c) {
+    c.kind = CommandKind::Pointer;
+    c.op = words_.size() > 1 ? words_[1].text : "";
+    if (c.op != "down" && c.op != "move" && c.op != "up")
+      return fail("\"pointer\" needs down, move or up and X Y");
+    if (c.op != "move" && words_.size() == 5) {
+      if (!idAt(4, c, "a mouse button (0, 1 or 2)", 0, 2)) return std::nullopt;
+      words_.pop_back();
+    }
+    if (!numbersAt(2, 2, c)) return std::nullopt;
+    return c;
+  }
+
+  // touch down|move|up FINGER X Y, touch cancel FINGER
+  std::optional<Command> touch(Command& c) {
+    c.kind = CommandKind::Touch;
+    c.op = words_.size() > 1 ? words_[1].text : "";
+    if (c.op != "down" && c.op != "move" && c.op != "up" && c.op != "cancel")
+      return fail("\"touch\" needs down, move, up or cancel, a finger and X Y");
+    if (!idAt(2, c, "a finger number", INT32_MIN, INT32_MAX)) return std::nullopt;
+    if (c.op == "cancel") {
+      if (words_.size() != 3) return fail("\"touch cancel\" needs only a finger");
+      return c;
+    }
+    if (!numbersAt(3, 2, c)) return std::nullopt;
+    return c;
+  }
+
+  // pad connect | pad disconnect | pad down|up BUTTON | pad axis NAME VALUE
+  std::optional<Command> pad(Command& c) {
+    c.kind = CommandKind::Pad;
+    c.op = words_.size() > 1 ? words_[1].text : "";
+    if ((c.op == "connect" || c.op == "disconnect") && words_.size() == 2) return c;
+    if ((c.op == "down" || c.op == "up") && words_.size() == 3) {
+      c.name = words_[2].text;
+      return c;
+    }
+    if (c.op == "axis" && words_.size() == 4) {
+      c.name = words_[2].text;
+      if (!numbersAt(3, 1, c)) return std::nullopt;
+      return c;
+    }
+    return fail("\"pad\" needs connect, disconnect, down BUTTON, up BUTTON or axis NAME VALUE");
+  }
+
+  // screen WIDTH HEIGHT, in pixels.
+  std::optional<Command> screen(Command& c) {
+    c.kind = CommandKind::Screen;
+    if (words_.size() != 3) return fail("\"screen\" needs a width and a height in pixels");
+    if (!idAt(1, c, "a width in pixels (1 to 16384)", 1, 16384)) return std::nullopt;
+    auto h = parseInteger(words_[2].text);
+    if (!h || *h < 1 || *h > 16384)
+      return fail(quoted(words_[2].text) + " is not a height in pixels (1 to 16384)");
+    c.position[0] = static_cast<double>(*h);
     return c;
   }
 

@@ -21,6 +21,7 @@ inline constexpr size_t kMaxLineLength = 16 * 1024;    // bytes per line
 inline constexpr double kMaxSecondsPerCommand = 3600;  // advance, until ... within
 inline constexpr long kMaxFramesPerCommand = 216'000;  // frames (one hour at 60 frames a second)
 inline constexpr long kMaxFramesPerScript = 864'000;   // four hours of frames in all
+inline constexpr double kMaxFrameStep = 1;             // seconds, frames N step S
 
 // A word of a line: its text as written (escapes kept) and where it sits.
 struct Word {
@@ -131,6 +132,14 @@ enum class CommandKind {
   Spawn,
   AddComponent,
   DeviceInternet,
+  // What the input layer is fed, as the window gives it (recorded sessions).
+  Pointer,
+  Scroll,
+  Touch,
+  Pad,
+  Tilt,
+  Screen,
+  ReleaseAll,
 };
 
 struct Command {
@@ -139,14 +148,16 @@ struct Command {
   TargetExpr target;  // call, set, click..., place
   TargetExpr other;   // place ... into OTHER
   std::string name;   // prefs key, variable, wired type, key name, input name, scene name, template, type
-  std::string op;     // wired operation
+  std::string op;     // wired operation; pointer, touch or pad action (down, move...)
   std::optional<std::string> argument;  // call / wired argument, set value, prefs value (raw text)
   CompareOp compare = CompareOp::Eq;
   std::string expected;           // expect / until
   double tolerance = 0;           // ~= ... within EPS
   double seconds = 0;             // advance, until ... within
   long frames = 0;                // frames
-  std::optional<int> sceneIndex;  // load N
+  std::optional<double> step;     // frames N step SECONDS
+  int id = 0;                     // mouse button, finger, screen width
+  std::optional<int> sceneIndex;  // load N, launch N
   bool hasPosition = false;       // spawn ... at X Y Z
   double position[3] = {0, 0, 0};
   std::optional<double> yaw;

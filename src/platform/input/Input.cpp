@@ -137,6 +137,7 @@ bool Input::isKnownGamepadAxis(std::string_view name) { return lookup(padAxisTab
 // ---- feeding ----
 
 bool Input::setKey(std::string_view name, bool down) {
+  tell(FedInput::Kind::Key, name, 0, down);
   int i = keyIndex(name);
   if (i < 0) return false;
   pending_.push_back({Pending::Kind::Key, i, down, {}});
@@ -144,37 +145,51 @@ bool Input::setKey(std::string_view name, bool down) {
 }
 
 void Input::pointerDown(Vec2 position, int button) {
+  tell(FedInput::Kind::PointerDown, {}, button, false, position);
   if (button < 0 || button > 2) return;
   pending_.push_back({Pending::Kind::PointerDown, button, true, position});
 }
 
 void Input::pointerMove(Vec2 position) {
+  tell(FedInput::Kind::PointerMove, {}, 0, false, position);
   pending_.push_back({Pending::Kind::PointerMove, 0, false, position});
 }
 
 void Input::pointerUp(Vec2 position, int button) {
+  tell(FedInput::Kind::PointerUp, {}, button, false, position);
   if (button < 0 || button > 2) return;
   pending_.push_back({Pending::Kind::PointerUp, button, false, position});
 }
 
-void Input::scroll(Vec2 delta) { scrollPending_ += delta; }
+void Input::scroll(Vec2 delta) {
+  tell(FedInput::Kind::Scroll, {}, 0, false, delta);
+  scrollPending_ += delta;
+}
 
 void Input::touchDown(int fingerId, Vec2 position) {
+  tell(FedInput::Kind::TouchDown, {}, fingerId, false, position);
   pending_.push_back({Pending::Kind::TouchDown, fingerId, true, position});
 }
 void Input::touchMove(int fingerId, Vec2 position) {
+  tell(FedInput::Kind::TouchMove, {}, fingerId, false, position);
   pending_.push_back({Pending::Kind::TouchMove, fingerId, true, position});
 }
 void Input::touchUp(int fingerId, Vec2 position) {
+  tell(FedInput::Kind::TouchUp, {}, fingerId, false, position);
   pending_.push_back({Pending::Kind::TouchUp, fingerId, false, position});
 }
 void Input::touchCancel(int fingerId) {
+  tell(FedInput::Kind::TouchCancel, {}, fingerId);
   pending_.push_back({Pending::Kind::TouchCancel, fingerId, false, {}});
 }
 
-void Input::setAcceleration(Vec3 g) { acceleration_ = g; }
+void Input::setAcceleration(Vec3 g) {
+  tell(FedInput::Kind::Acceleration, {}, 0, false, Vec2(0.0f), g);
+  acceleration_ = g;
+}
 
 bool Input::setGamepadButton(std::string_view name, bool down) {
+  tell(FedInput::Kind::PadButton, name, 0, down);
   int i = padButtonIndex(name);
   if (i < 0) return false;
   pending_.push_back({Pending::Kind::Pad, i, down, {}});
@@ -182,6 +197,7 @@ bool Input::setGamepadButton(std::string_view name, bool down) {
 }
 
 bool Input::setGamepadAxis(std::string_view name, float value) {
+  tell(FedInput::Kind::PadAxis, name, 0, false, Vec2(0.0f), Vec3(0.0f), value);
   int i = padAxisIndex(name);
   if (i < 0) return false;
   axes_[static_cast<size_t>(i)] = std::clamp(value, -1.0f, 1.0f);
@@ -189,6 +205,7 @@ bool Input::setGamepadAxis(std::string_view name, float value) {
 }
 
 void Input::setGamepadConnected(bool connected) {
+  tell(FedInput::Kind::PadConnected, {}, 0, connected);
   padConnected_ = connected;
   if (!connected) {
     axes_.fill(0);
@@ -198,10 +215,12 @@ void Input::setGamepadConnected(bool connected) {
 }
 
 void Input::setScreenSize(int width, int height) {
+  tell(FedInput::Kind::ScreenSize, {}, width, false, Vec2(0.0f), Vec3(0.0f), static_cast<float>(height));
   screen_ = Vec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
 }
 
 void Input::releaseAll() {
+  tell(FedInput::Kind::ReleaseAll);
   for (int i = 0; i < kKeyCount; ++i)
     if (keys_[static_cast<size_t>(i)].held) pending_.push_back({Pending::Kind::Key, i, false, {}});
   for (int i = 0; i < kPadButtonCount; ++i)

@@ -24,6 +24,7 @@
 //   "righttrigger" (0..1).
 // An unknown name is reported once in the log and reads as not pressed.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,35 @@ struct PointerChange {
   Vec2 position{0.0f};
 };
 
+// One feeding call as it arrived, for a recorder of what the game was given
+// (the window client's --record). Names are as the caller gave them.
+struct FedInput {
+  enum class Kind {
+    Key,           // name, down
+    PointerDown,   // position, id = mouse button
+    PointerMove,   // position
+    PointerUp,     // position, id = mouse button
+    Scroll,        // position = delta
+    TouchDown,     // id = finger, position
+    TouchMove,     // id = finger, position
+    TouchUp,       // id = finger, position
+    TouchCancel,   // id = finger
+    Acceleration,  // vector
+    PadButton,     // name, down
+    PadAxis,       // name, value
+    PadConnected,  // down = connected
+    ScreenSize,    // id = width, value = height
+    ReleaseAll,
+  };
+  Kind kind = Kind::Key;
+  std::string_view name;
+  int id = 0;
+  bool down = false;
+  Vec2 position{0.0f};
+  Vec3 vector{0.0f};
+  float value = 0;
+};
+
 class Input : public System {
  public:
   static constexpr int kKeyCount = 80;
@@ -89,6 +119,9 @@ class Input : public System {
   void setScreenSize(int width, int height);
   // Releases every held key, button and touch (focus lost).
   void releaseAll();
+  // Hears every feeding call above before it takes effect (one observer;
+  // an empty function removes it).
+  void setObserver(std::function<void(const FedInput&)> observer) { observer_ = std::move(observer); }
 
   // ---- keys ----
   bool isKeyDown(std::string_view name) const;  // went down this frame
@@ -187,6 +220,20 @@ class Input : public System {
   bool padConnected_ = false;
   Vec2 screen_{1920.0f, 1080.0f};
   mutable std::vector<std::string> reported_;  // unknown names already logged
+  std::function<void(const FedInput&)> observer_;
+  void tell(FedInput::Kind kind, std::string_view name = {}, int id = 0, bool down = false,
+            Vec2 position = Vec2(0.0f), Vec3 vector = Vec3(0.0f), float value = 0) const {
+    if (!observer_) return;
+    FedInput f;
+    f.kind = kind;
+    f.name = name;
+    f.id = id;
+    f.down = down;
+    f.position = position;
+    f.vector = vector;
+    f.value = value;
+    observer_(f);
+  }
 };
 
 // The current engine's input service.

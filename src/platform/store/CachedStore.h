@@ -25,6 +25,7 @@ class CachedStore : public SettingsStore {
     return read<std::string>(key, defaultValue);
   }
   bool hasKey(const std::string& key) const override { return values_.contains(key); }
+  std::vector<StoredSetting> entries() const override;
   std::string notice() const override { return notice_; }
 
  protected:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -10,6 +11,15 @@ void CachedStore::reportWrongType(const std::string& key, size_t stored, size_t 
   log::error("settings: \"{}\" holds {} {} where {} {} is read; it reads as absent", key,
              stored == 0 ? "an" : "a", kSettingTypeNames[stored], wanted == 0 ? "an" : "a",
              kSettingTypeNames[wanted]);
+}
+
+std::vector<StoredSetting> CachedStore::entries() const {
+  std::vector<StoredSetting> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) out.push_back({key, value});
+  std::sort(out.begin(), out.end(),
+            [](const StoredSetting& a, const StoredSetting& b) { return a.key < b.key; });
+  return out;
 }
 
 int saturatingAdd(int value, long long delta) {

@@ -7,8 +7,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace at {
+
+// One stored key with its value, as a tool copies a store (the session
+// recorder writes them as script lines).
+struct StoredSetting {
+  std::string key;
+  std::variant<int, float, std::string> value;
+};
 
 class SettingsStore {
  public:
@@ -27,6 +36,8 @@ class SettingsStore {
   virtual void setString(const std::string& key, const std::string& value) = 0;
 
   virtual bool hasKey(const std::string& key) const = 0;
+  // Every key and its value, sorted by key.
+  virtual std::vector<StoredSetting> entries() const = 0;
 
   // Removes every key (committed like a write). Only tools and test scripts
   // call this; the game never does.
