@@ -161,6 +161,12 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       return std::nullopt;
     }
   }
+  if (o.record && (o.headless || o.script || o.checkContent)) {
+    error =
+        "--record writes a session played in the window; it goes without --headless, --script and "
+        "--check-content";
+    return std::nullopt;
+  }
   return o;
 }
 

@@ -25,26 +25,6 @@ namespace {
 constexpr int kClickPointer = 900;
 constexpr int kFirstHoldPointer = 901;
 
-// The object that takes a press at `start`, as the event system finds it: the
-// nearest pointer-down handler upwards, else the nearest click handler.
-template <typename H, typename Wants>
-GameObject* nearestHandler(GameObject* start, Wants wants) {
-  for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
-    for (auto* h : t->gameObject().getComponents<H>()) {
-      auto* c = dynamic_cast<Component*>(h);
-      if (c && c->isActiveAndEnabled() && wants(*h)) return &t->gameObject();
-    }
-  return nullptr;
-}
-
-GameObject* pressTaker(GameObject* start) {
-  if (auto* g = nearestHandler<PointerDownHandler>(
-          start, [](const PointerDownHandler& h) { return h.handlesPointerDown(); }))
-    return g;
-  return nearestHandler<PointerClickHandler>(
-      start, [](const PointerClickHandler& h) { return h.handlesPointerClick(); });
-}
-
 bool shown(const GameObject& obj) {
   if (!obj.activeInHierarchy()) return false;
   for (const Transform* t = &obj.transform(); t; t = t->parent())
@@ -87,7 +67,26 @@ void drivingInput(Engine& e, const std::string& name, const std::string& text) {
   in.setGamepadAxis(name == "throttle" ? "righttrigger" : name == "brake" ? "lefttrigger" : "leftx", v);
 }
 
+// The nearest object upwards from `start` with an active handler that wants the press.
+template <typename H, typename Wants>
+GameObject* nearestHandler(GameObject* start, Wants wants) {
+  for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
+    for (auto* h : t->gameObject().getComponents<H>()) {
+      auto* c = dynamic_cast<Component*>(h);
+      if (c && c->isActiveAndEnabled() && wants(*h)) return &t->gameObject();
+    }
+  return nullptr;
+}
+
 }  // namespace
+
+GameObject* pressTaker(GameObject* start) {
+  if (auto* g = nearestHandler<PointerDownHandler>(
+          start, [](const PointerDownHandler& h) { return h.handlesPointerDown(); }))
+    return g;
+  return nearestHandler<PointerClickHandler>(
+      start, [](const PointerClickHandler& h) { return h.handlesPointerClick(); });
+}
 
 Vec2 Runner::pointerSpot(GameObject& obj, const std::string& command) {
   if (!shown(obj))

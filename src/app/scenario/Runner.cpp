@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <random>
 
 #include "app/App.h"
 #include "platform/engine/Engine.h"
@@ -315,6 +316,12 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
       return;
     case CommandKind::DeviceInternet:
       Device::of(engine()).setInternetReachable(*c.argument == "on");
+      return;
+    case CommandKind::DeviceDebugKeys:
+      Device::of(engine()).setDebugKeys(*c.argument == "on");
+      return;
+    case CommandKind::Seed:
+      engine().random().seed(static_cast<std::mt19937::result_type>(c.frames));
       return;
     case CommandKind::Click:
     case CommandKind::Press:

@@ -127,6 +127,11 @@ class Runner {
   int errors_ = 0;
 };
 
+// The object that takes a press starting at `start` (the hit object), as the
+// event system finds it: the nearest pointer-down handler upwards, else the
+// nearest click handler. nullptr when nothing does.
+GameObject* pressTaker(GameObject* start);
+
 // Runs a whole script read from `in`, printing to `out`; returns the exit code.
 int runScriptStream(App& app, LogCapture& log, std::istream& in, std::ostream& out);
 

@@ -378,6 +378,7 @@ class LineParser {
     if (w == "let") return let(c);
     if (w == "spawn") return spawn(c);
     if (w == "device") return device(c);
+    if (w == "seed") return seed(c);
     if (w == "add") return addComponent(c);
     if (w == "expect") return check(c, CommandKind::Expect);
     if (w == "until") return check(c, CommandKind::Until);
@@ -623,13 +624,22 @@ class LineParser {
     return c;
   }
 
-  // device internet on|off
+  // device internet on|off, device debug-keys on|off
   std::optional<Command> device(Command& c) {
-    if (words_.size() != 3 || words_[1].text != "internet" ||
+    if (words_.size() != 3 || (words_[1].text != "internet" && words_[1].text != "debug-keys") ||
         (words_[2].text != "on" && words_[2].text != "off"))
-      return fail("\"device\" needs internet on or internet off");
-    c.kind = CommandKind::DeviceInternet;
+      return fail("\"device\" needs internet on|off or debug-keys on|off");
+    c.kind = words_[1].text == "internet" ? CommandKind::DeviceInternet : CommandKind::DeviceDebugKeys;
     c.argument = words_[2].text;
+    return c;
+  }
+
+  // seed N: the random numbers start again from seed N.
+  std::optional<Command> seed(Command& c) {
+    c.kind = CommandKind::Seed;
+    auto n = words_.size() == 2 ? parseInteger(words_[1].text) : std::nullopt;
+    if (!n || *n < 0 || *n > UINT32_MAX) return fail("\"seed\" needs a number from 0 to 4294967295");
+    c.frames = static_cast<long>(*n);
     return c;
   }
 

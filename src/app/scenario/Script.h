@@ -132,6 +132,8 @@ enum class CommandKind {
   Spawn,
   AddComponent,
   DeviceInternet,
+  DeviceDebugKeys,
+  Seed,
   // What the input layer is fed, as the window gives it (recorded sessions).
   Pointer,
   Scroll,
@@ -154,7 +156,7 @@ struct Command {
   std::string expected;           // expect / until
   double tolerance = 0;           // ~= ... within EPS
   double seconds = 0;             // advance, until ... within
-  long frames = 0;                // frames
+  long frames = 0;                // frames; seed
   std::optional<double> step;     // frames N step SECONDS
   int id = 0;                     // mouse button, finger, screen width
   std::optional<int> sceneIndex;  // load N, launch N

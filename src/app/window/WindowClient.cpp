@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/scenario/SessionRecorder.h"
 #include "app/window/AudioBridge.h"
 #include "app/window/InputBridge.h"
 #include "app/window/SceneExtractor.h"
@@ -65,11 +66,15 @@ WindowClient::WindowClient(const AppOptions& options, const std::filesystem::pat
   Device& device = Device::of(engine);
   device.setLaunchUrls(true);
   if (options.offline) device.setInternetReachable(false);
+  // Listening from before the first scene loads, so nothing the game is
+  // given goes unrecorded.
+  if (options.record) recorder_ = std::make_unique<scenario::SessionRecorder>(engine, *options.record);
 }
 
 WindowClient::~WindowClient() {
   if (app_) app_->engine().removeSystem(&renderStep_);
   // The bridges hold on to engine objects; they go before the engine does.
+  recorder_.reset();
   sound_.reset();
   input_.reset();
   extractor_.reset();
@@ -140,6 +145,14 @@ bool WindowClient::writeScreenshot(const std::filesystem::path& file, bool makeF
 }
 
 int WindowClient::run() {
+  if (recorder_) {
+    scenario::SessionRecorder::Start start;
+    start.seed = options_.seed;
+    start.scene = options_.scene;
+    if (options_.contentDir) start.contentDir = *options_.contentDir;
+    start.windowSize = std::to_string(options_.windowWidth) + "x" + std::to_string(options_.windowHeight);
+    recorder_->begin(start);
+  }
   if (!app_->launch()) return 1;
   Engine& engine = app_->engine();
   // A report's warm-up (the level's opening, the first uploads) is run but not measured.
@@ -154,6 +167,7 @@ int WindowClient::run() {
   int exitCode = 0;
 
   while (running_) {
+    if (beforeFrame_) beforeFrame_(engine.time().frameCount);
     events.clear();
     window_->pollEvents(events);
     for (const gfx::InputEvent& e : events) handle(e);
@@ -173,7 +187,11 @@ int WindowClient::run() {
 
     input_->beginFrame(window_->drawableSize());
     rendered_ = false;
-    engine.frame(dt);
+    // A recorded session runs 1/60 s of game time a frame, so that its replay
+    // (frames of the same step) plays the same.
+    const double step = recorder_ ? App::kFrameStep : dt;
+    engine.frame(step);
+    if (recorder_) recorder_->frameDone(step);
     if (!rendered_) renderFrame();  // a frame without the render step still shows
     sound_->sync();
     window_->swap();
@@ -203,6 +221,7 @@ int WindowClient::run() {
     }
   }
 
+  if (recorder_ && !recorder_->finish()) exitCode = 1;
   if (options_.reportFps) {
     std::printf("%s\n", stats_.report().c_str());
     std::printf("launch to the first frame %.3f s, peak memory %.0f MiB\n", launchSeconds_, peakMemoryMiB());

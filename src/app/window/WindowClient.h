@@ -4,6 +4,7 @@
 // the window's input fed to the engine's input services.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class AudioDevice;
 class ClipLibrary;
 }  // namespace sound
 
+namespace scenario {
+class SessionRecorder;
+}
+
 class SceneExtractor;
 class InputBridge;
 class AudioBridge;
@@ -40,6 +45,12 @@ class WindowClient {
   // Runs until the window closes (or the --seconds / --screenshot /
   // --report-fps run is over). Returns the process exit code.
   int run();
+
+  // The game the window plays (tests read its state after run()).
+  App& app() { return *app_; }
+  // Called before each frame's events are read, with the frames run so far:
+  // a test plays a session by pushing window events from here.
+  void setBeforeFrame(std::function<void(long frame)> hook) { beforeFrame_ = std::move(hook); }
 
  private:
   class RenderStep : public System {
@@ -69,6 +80,8 @@ class WindowClient {
   std::unique_ptr<SceneExtractor> extractor_;
   std::unique_ptr<InputBridge> input_;
   std::unique_ptr<AudioBridge> sound_;
+  std::unique_ptr<scenario::SessionRecorder> recorder_;  // --record
+  std::function<void(long frame)> beforeFrame_;
   RenderStep renderStep_{*this};
   gfx::DrawList list_;
   FrameStats stats_;

@@ -253,6 +253,32 @@ TEST(ScriptCommands, Shapes) {
   c = parse("let gone = exists /Crate");
   EXPECT_EQ(c.query.kind, QueryKind::Exists);
 
+  // What a recorded session is made of.
+  c = parse("frames 5 step 0.021");
+  EXPECT_EQ(c.frames, 5);
+  EXPECT_EQ(c.step, 0.021);
+  c = parse("launch 3");
+  EXPECT_EQ(c.kind, CommandKind::Launch);
+  EXPECT_EQ(c.sceneIndex, 3);
+  c = parse("pointer down 12.5 300 1");
+  EXPECT_EQ(c.kind, CommandKind::Pointer);
+  EXPECT_EQ(c.op, "down");
+  EXPECT_EQ(c.id, 1);
+  EXPECT_DOUBLE_EQ(c.position[0], 12.5);
+  c = parse("touch move -4 10 20");
+  EXPECT_EQ(c.id, -4);
+  EXPECT_DOUBLE_EQ(c.position[1], 20);
+  c = parse("pad axis leftx -0.25");
+  EXPECT_EQ(c.name, "leftx");
+  EXPECT_DOUBLE_EQ(c.position[0], -0.25);
+  c = parse("screen 1280 720");
+  EXPECT_EQ(c.id, 1280);
+  EXPECT_DOUBLE_EQ(c.position[0], 720);
+  c = parse("seed 4294967295");
+  EXPECT_EQ(c.kind, CommandKind::Seed);
+  c = parse("device debug-keys on");
+  EXPECT_EQ(c.kind, CommandKind::DeviceDebugKeys);
+
   c = parse("key down escape");
   EXPECT_EQ(c.kind, CommandKind::KeyDown);
   c = parse("input throttle 0.5");
@@ -265,7 +291,7 @@ TEST(ScriptCommands, Rejected) {
     const char* mentions;
   } cases[] = {
       {"jump", "\"jump\""},
-      {"launch now", "\"now\""},
+      {"launch 1 2", "\"launch\""},
       {"advance", "seconds"},
       {"advance -1", "\"-1\""},
       {"advance soon", "\"soon\""},
@@ -306,6 +332,20 @@ TEST(ScriptCommands, Rejected) {
       {"add 3x to /Crate", "\"3x\""},
       {"device internet maybe", "internet on"},
       {"exists", "target"},
+      {"frames 2 step 0", "\"0\""},
+      {"frames 2 step 5", "at most 1 second"},
+      {"frames 2 pace 1", "step SECONDS"},
+      {"launch now", "\"launch\""},
+      {"pointer click 1 2", "down, move or up"},
+      {"pointer down 1", "2 numbers"},
+      {"pointer down 1 2 3", "mouse button"},
+      {"touch down x 1 2", "\"x\""},
+      {"touch cancel 1 2", "only a finger"},
+      {"pad shake", "connect"},
+      {"tilt 1 2", "3 numbers"},
+      {"screen 0 100", "\"0\""},
+      {"seed -1", "\"seed\""},
+      {"release-all now", "\"now\""},
   };
   for (auto& c : cases) {
     std::string error;

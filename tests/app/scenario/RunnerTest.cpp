@@ -453,10 +453,16 @@ input steer -1.5
 input gear 1
 input brake 0.5
 input steer -1
+pad down trigger
+pad axis sideways 1
+launch 9
 )~",
      R"~(error line 1: input: throttle runs from 0 to 1, got 2
 error line 2: input: steer runs from -1 to 1, got -1.5
 error line 3: input: unknown driving input "gear" (throttle, brake, steer or handbrake)
+error line 6: pad: unknown button "trigger" (a, b, x, y, start, back, dpadup...)
+error line 7: pad: unknown axis "sideways" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)
+error line 8: launch: there is no scene 9 (the build list has 6)
 0 passed, 0 failed
 )~",
      1},
