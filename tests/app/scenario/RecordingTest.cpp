@@ -2,7 +2,7 @@
 // window feeds the input layer, frames of the standard step and of others,
 // and saved settings of every type, written by the session recorder and
 // played back by the runner. (The window itself is tested in
-// tests/render/SessionRecordingTest.cpp.)
+// tests/app/window/SessionRecordingTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>

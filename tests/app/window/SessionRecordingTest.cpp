@@ -179,7 +179,7 @@ TEST_F(SessionRecording, AWindowSessionReplaysHeadlessToTheSameState) {
        [&] {
          pushKey(SDL_SCANCODE_ESCAPE, true);
          pushKey(SDL_SCANCODE_ESCAPE, false);
-         resumeIn = 40;
+         resumeIn = 20;
        }},
       {6.0, [] { pushKey(SDL_SCANCODE_LEFT, true); }},
       {7.7, [] { pushKey(SDL_SCANCODE_LEFT, false); }},
