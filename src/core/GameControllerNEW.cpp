@@ -99,6 +99,11 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .field("HitsText", &G::HitsText)
       .field("HitsAnim", &G::HitsAnim)
       .field("rateUsLink", &G::rateUsLink)
+      .field("objectiveText", &G::objectiveText)
+      .field("currentObjective", &G::currentObjective)
+      .field("levelClearReward", &G::levelClearReward)
+      .op("showObjective", &G::showObjective)
+      .op("setOpeningTime", &G::setOpeningTime)
       .field("progressKey", &G::progressKey)
       .field("levelNumber", &G::levelNumber)
       .field("nextLevelScene", &G::nextLevelScene)
@@ -238,12 +243,29 @@ void GameControllerNEW::start() {
 }
 
 void GameControllerNEW::update() {
-  if (!freeRoam) {
-    mins = std::trunc(presentLevelTimer / 60.0f);
-    secs = std::trunc(std::fmod(presentLevelTimer, 60.0f));
-    setText(gameTime, formatTime(mins, secs));
-  }
+  refreshClock();
   if (backKeyPressed() && mayPause()) gamePaused();
+}
+
+void GameControllerNEW::refreshClock() {
+  if (freeRoam) return;
+  mins = std::trunc(presentLevelTimer / 60.0f);
+  secs = std::trunc(std::fmod(presentLevelTimer, 60.0f));
+  setText(gameTime, formatTime(mins, secs));
+}
+
+void GameControllerNEW::setOpeningTime(float seconds) {
+  _skipTimer = seconds;
+  // Already counting (this controller started first): count from now instead.
+  if (isInvoking("SkipPressed")) {
+    cancelInvoke("SkipPressed");
+    invoke("SkipPressed", seconds);
+  }
+}
+
+void GameControllerNEW::showObjective(const std::string& objective) {
+  currentObjective = objective;
+  setText(objectiveText, objective);
 }
 
 bool GameControllerNEW::backKeyPressed() const {
@@ -497,6 +519,9 @@ void GameControllerNEW::gameOver() {
   setMasterVolume(0);
   if (auto* m = musicSource.get()) m->setIgnoreListenerVolume(true);  // the music plays on
   setText(gameOverScore, std::to_string(prefs().getInt(keys::coins)));
+  // The tick that ends the level comes after this frame's clock: the panel
+  // shows the time as it is now (00:00 when the time ran out), not a second old.
+  refreshClock();
   setText(gameOverTime, gameTime ? gameTime->text : std::string());
   setTimeScale(0);
   const auto type = missionType();
@@ -535,6 +560,8 @@ void GameControllerNEW::ClearLevel() {
   auto& p = prefs();
   addToInt(p, keys::coins, 500);
   setText(levelClearScore, std::to_string(p.getInt(keys::coins)));
+  // What this clear earned, beside the balance.
+  setText(levelClearReward, "+500");
   // Replaying an older level pays, but unlocks nothing.
   if (progressKey.empty()) {
     log::error("{}: progressKey is empty; the level's grid does not open further", Component::describe());

@@ -129,6 +129,12 @@ class GameControllerNEW : public Component {
   Ref<GameObject> FinalCutScene;
   Ref<Text> HitsText;
   Ref<TweenAnimation> HitsAnim;
+  // The mission's current goal, also shown on the pause panel, so that an
+  // instruction that went by can be read again.
+  Ref<Text> objectiveText;
+  std::string currentObjective;
+  // "+500" beside the balance on the level-clear panel.
+  Ref<Text> levelClearReward;
 
   // ---- lifecycle ----
   void awake() override;
@@ -165,6 +171,10 @@ class GameControllerNEW : public Component {
   Task loadAsync(int sceneIndex);
   bool InternetStatus() const;
   void playClickSound();
+  // The mission's current goal (the instructions as they are typed).
+  void showObjective(const std::string& objective);
+  // Seconds the opening shows before SkipPressed runs by itself.
+  void setOpeningTime(float seconds);
   Task LoadingPanelMessagefunc(std::vector<std::string> messageArray);
 
   // The running level's mission type; none (and a log line) without a
@@ -179,6 +189,7 @@ class GameControllerNEW : public Component {
  private:
   int sceneNumber() const;
   bool backKeyPressed() const;
+  void refreshClock();
   bool mayPause() const;
   // The number of the level being played in its grid.
   int playedLevel() const;

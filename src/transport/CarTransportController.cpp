@@ -65,6 +65,7 @@ void CarTransportController::MissionInfo::describe(Type<MissionInfo>& t) {
       .field("FinalCameraPos", &MissionInfo::FinalCameraPos)
       .field("FinalCutScenePos", &MissionInfo::FinalCutScenePos)
       .field("Instructions", &MissionInfo::Instructions)
+      .field("openingTime", &MissionInfo::openingTime)
       .field("TransportCars", &MissionInfo::TransportCars)
       .field("CraneData", &MissionInfo::CraneData)
       .field("mobielCraneData", &MissionInfo::mobielCraneData);
@@ -213,6 +214,9 @@ void CarTransportController::awake() {
 
 void CarTransportController::start() {
   SetActiveLevel(engine().prefs().getInt(keys::CurrentLevel, 1));
+  // Long instructions get a longer opening, so that they are read to the end.
+  if (hasActiveLevelMission_ && activeLevelMission.openingTime > 0)
+    if (GameControllerNEW* gc = level()) gc->setOpeningTime(activeLevelMission.openingTime);
   StartMission(activeLevelMission.type);
   if (hasActiveLevelMission_) CurrentMissionType = activeLevelMission.type;
 }
@@ -294,6 +298,7 @@ void CarTransportController::typeInstruction(size_t index) {
     return;
   }
   gc->currentState = GameState::readingInstrucion;
+  gc->showObjective(texts[index]);
   // A new instruction replaces one still being typed, so that two never mix
   // their letters on the one label.
   stopSequence("showIns");

@@ -72,6 +72,9 @@ class CarTransportController : public Component, public MissionSource {
     Ref<GameObject> FinalCutScenePos;
     // 0 is typed when the level starts, 1 at the mid-level interlude.
     std::vector<std::string> Instructions;
+    // Seconds the opening shows before play starts; 0 keeps the level
+    // controller's `_skipTimer`.
+    float openingTime = 0;
     // Spawned in order: position 0 becomes car 0, position 1 car 1.
     std::vector<VehicleInfo> TransportCars;
     std::vector<CraneTransformInfo> CraneData;

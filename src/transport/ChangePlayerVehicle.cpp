@@ -637,6 +637,7 @@ Task ChangePlayerVehicle::showInstruction(int i) {
   if (i >= 0 && i < static_cast<int>(instructionString.size())) {
     const std::string& text = instructionString[static_cast<size_t>(i)];
     if (selectInstructionText) selectInstructionText->setText(text);
+    if (gameManager) gameManager->showObjective(text);
     // A new message replaces one still being typed.
     stopSequence("showIns");
     startSequence(showIns(text), "showIns");

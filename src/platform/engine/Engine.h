@@ -181,6 +181,8 @@ class Engine {
   Scene& createScene(const std::string& name, int index = -1);
   // Whether a scene change is waiting for the end of the frame.
   bool sceneChangePending() const;
+  // The progress (0..1) of the asynchronous load under way, if there is one.
+  std::optional<float> asyncLoadProgress() const;
 
  private:
   friend class GameObject;

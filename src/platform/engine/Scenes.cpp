@@ -27,6 +27,12 @@ std::vector<Scene*> Engine::loadedScenes() const {
 
 bool Engine::sceneChangePending() const { return !pendingLoads_.empty(); }
 
+std::optional<float> Engine::asyncLoadProgress() const {
+  for (const PendingLoad& q : pendingLoads_)
+    if (q.async && !q.async->isDone && !q.async->failed) return q.async->progress;
+  return std::nullopt;
+}
+
 void Engine::loadScene(int index) {
   if (!source_ || index < 0 || index >= source_->sceneCount()) {
     log::error("load scene {}: there is no such scene in the build list", index);

@@ -120,8 +120,10 @@ std::string ButtonKey::padLabel(const std::string& button) {
 
 std::string ButtonKey::hintText(bool pad) const {
   // A pad player moves the focus onto buttons without pad buttons of their own.
-  if (pad)
-    return padButtons.empty() ? std::string() : padHint.empty() ? padLabel(padButtons.front()) : padHint;
+  if (pad) {
+    if (!padHint.empty()) return padHint;
+    return padButtons.empty() ? std::string() : padLabel(padButtons.front());
+  }
   if (!hint.empty()) return hint;
   return keys.empty() ? std::string() : keyLabel(keys.front());
 }

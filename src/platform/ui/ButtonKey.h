@@ -46,8 +46,11 @@ class ButtonKey : public Component {
   // Pad buttons ("a", "x", "leftshoulder", "dpadup") or the triggers
   // ("lefttrigger", "righttrigger"), pressed past half way.
   std::vector<std::string> padButtons;
-  std::string hint;     // shown instead of the first key's name
-  std::string padHint;  // shown instead of the first pad button's name
+  std::string hint;  // shown instead of the first key's name
+  // Shown instead of the first pad button's name; also names a pad control
+  // that drives the same thing without pressing the button (the triggers of
+  // the analogue pedals).
+  std::string padHint;
   bool showHint = true;
   HintCorner hintCorner = HintCorner::TopRight;
   float hintSize = 44;  // height of the key cap in canvas units
