@@ -106,6 +106,7 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .op("setOpeningTime", &G::setOpeningTime)
       .field("progressKey", &G::progressKey)
       .field("levelNumber", &G::levelNumber)
+      .range(0, 100000)
       .field("nextLevelScene", &G::nextLevelScene)
       .sceneName()
       .op("LevelClear", &G::LevelClear)

@@ -170,6 +170,8 @@ void mainMenuController::awake() {
     // Settings written before dog mode came have no dog counter; the dog
     // grid opens levels 1 to the counter, so it starts at 1 like the others.
     if (!p.hasKey("levelsClearedDog")) p.setInt("levelsClearedDog", 1);
+    // Likewise the parking counter, written by no version before the parking levels.
+    if (!p.hasKey("levelsClearedParking")) p.setInt("levelsClearedParking", 1);
     initializeSettingPanel();
     settingPanelFunction(1);
     settingPanelFunction(2);

@@ -100,6 +100,7 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
     store.setInt("PoliceSiren", 0);  // the player turned the sirens off
     store.setInt("truk1", 1);
     store.setInt("levelsClearedDog", 4);
+    store.setInt("levelsClearedParking", 3);
     store.writes.clear();
 
     Menu m(engine);
@@ -127,7 +128,7 @@ TEST(MenuStart, SecondStartKeepsEveryValueAndPlaysTheSirenHalfBelowTheMusic) {
   }
 }
 
-TEST(MenuStart, SettingsWithoutADogCounterOpenTheFirstDogLevel) {
+TEST(MenuStart, SettingsWithoutADogOrParkingCounterOpenTheFirstLevelOfEach) {
   Quiet q;
   at::Engine engine;
   auto owned = std::make_unique<RecordingStore>();
@@ -139,8 +140,10 @@ TEST(MenuStart, SettingsWithoutADogCounterOpenTheFirstDogLevel) {
   Menu m(engine);
   m.create();
   EXPECT_EQ(store.getInt("levelsClearedDog", 0), 1);
+  EXPECT_EQ(store.getInt("levelsClearedParking", 0), 1);
   EXPECT_EQ(store.getInt("levelsCleared", 0), 6);
-  EXPECT_EQ(store.writes, (std::vector<std::string>{"levelsClearedDog", "music", "sound"}));
+  EXPECT_EQ(store.writes,
+            (std::vector<std::string>{"levelsClearedDog", "levelsClearedParking", "music", "sound"}));
 }
 
 TEST(MenuStart, PercentLabelsRoundHalvesToTheEvenNeighbour) {

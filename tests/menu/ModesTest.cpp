@@ -142,6 +142,7 @@ TEST(Modes, GridLocksOpenByTheirCounters) {
   p.setInt("firstTime", 1);
   p.setInt("levelsCleared", 4);
   p.setInt("levelsClearedDog", 3);
+  p.setInt("levelsClearedParking", 0);
   Menu m(me.engine);
   m.run();
   const auto& c = *m.ctrl;

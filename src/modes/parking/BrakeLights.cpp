@@ -74,7 +74,7 @@ void BrakeLightsController::BrakeReleased() {
 }
 
 void BrakePedalRelay::describe(Type<BrakePedalRelay>& t) {
-  t.field("lights", &BrakePedalRelay::lights).field("threshold", &BrakePedalRelay::threshold);
+  t.field("lights", &BrakePedalRelay::lights).field("threshold", &BrakePedalRelay::threshold).range(0, 1);
 }
 
 void BrakePedalRelay::update() {

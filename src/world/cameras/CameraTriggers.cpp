@@ -90,6 +90,7 @@ void CarCameraChangerInTunnels::onTriggerExit(Collider& other) {
 void CinematicCameraTrig::describe(Type<CinematicCameraTrig>& t) {
   t.field("drivingCamera", &CinematicCameraTrig::drivingCamera)
       .field("delay", &CinematicCameraTrig::delay)
+      .range(0, 3600)
       .field("ooldmode", &CinematicCameraTrig::ooldmode)
       .op("BackToNormal", &CinematicCameraTrig::BackToNormal);
 }
