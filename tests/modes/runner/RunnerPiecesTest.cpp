@@ -3,6 +3,8 @@
 // changes and animations, and the decorations' random looks.
 #include "RunnerFixture.h"
 #include "modes/runner/RunnerBlock.h"
+#include "modes/runner/RunnerLockRotation.h"
+#include "modes/runner/RunnerPlaySound.h"
 #include "modes/runner/RunnerRandomizeTransform.h"
 #include "modes/runner/RunnerRemoveAfter.h"
 #include "modes/runner/RunnerSwitchObjects.h"
@@ -199,6 +201,32 @@ TEST_F(RunnerScene, TheHintNamesTheInputOfTheDevice) {
     frames(1);
     EXPECT_EQ(o.getComponent<at::Text>()->text, expected);
   }
+}
+
+TEST_F(RunnerScene, ALockedRotationStaysWhileItsParentTurns) {
+  auto& parent = object("Vehicle2");
+  auto& label = object("Label", {0, 1, 0}, &parent);
+  label.addComponent<at::RunnerLockRotation>();
+  frames(1);
+  parent.transform().setEulerAngles({0, 90, 0});
+  frames(1);
+  EXPECT_NEAR(at::angleBetween(label.transform().rotation(), at::kIdentity), 0, 1e-3f);
+}
+
+TEST_F(RunnerScene, SoundsPlayOnTheTaggedSource) {
+  at::LogCapture logs;
+  auto& sound = object("Sound");
+  sound.setTag("Sound");
+  auto& source = sound.addComponent<at::AudioSource>();
+  auto& o = object("Jingle");
+  o.setActive(false);
+  auto& play = o.addComponent<at::RunnerPlaySound>();
+  play.audioList = {at::AudioClip("coin")};
+  o.setActive(true);
+  frames(1);  // plays one at start
+  EXPECT_TRUE(source.isSounding());
+  play.PlaySoundIndex(1);
+  EXPECT_TRUE(logs.containsError("no clip 1"));
 }
 
 TEST_F(RunnerScene, EffectsGoAfterTheirTime) {
