@@ -37,20 +37,14 @@ class GameControllerNEW : public Component {
  public:
   static void describe(Type<GameControllerNEW>& t);
 
-  enum class GameState {
-    isObjective = 0,         // the opening (camera intro, objective) is showing
-    isControlSelection = 1,  // the control-scheme dialog is up, or about to be skipped
-    isWaitForStart = 2,      // waiting for the engine start
-    isGamePlay = 3,          // playing: the timer runs and the back key pauses
-    isPause = 4,             // (pausing works through the time scale alone)
-    readingInstrucion = 5,   // a mission instruction is being typed
-  };
-  AT_NESTED_ENUM(GameState, {{"isObjective", 0},
-                             {"isControlSelection", 1},
-                             {"isWaitForStart", 2},
-                             {"isGamePlay", 3},
-                             {"isPause", 4},
-                             {"readingInstrucion", 5}})
+  AT_NESTED_ENUM_CLASS(GameState,
+                       isObjective = 0,         // the opening (camera intro, objective) is showing
+                       isControlSelection = 1,  // the control-scheme dialog is up, or about to be skipped
+                       isWaitForStart = 2,      // waiting for the engine start
+                       isGamePlay = 3,          // playing: the timer runs and the back key pauses
+                       isPause = 4,             // (pausing works through the time scale alone)
+                       readingInstrucion = 5    // a mission instruction is being typed
+  )
 
   // ---- singletons ----
   static Ref<GameControllerNEW> instance;

@@ -8,22 +8,8 @@
 
 namespace at {
 
-enum class MissionType {
-  EmptyTruck = 0,
-  LoadCarsInTruck = 1,
-  TransportLoadedCars = 2,
-  UnloadCarsFromTruck = 3,
-  Craneloading = 4,
-  shipcarry = 5,
-  MobileCrane = 6,
-};
-AT_ENUM(MissionType, {{"EmptyTruck", 0},
-                      {"LoadCarsInTruck", 1},
-                      {"TransportLoadedCars", 2},
-                      {"UnloadCarsFromTruck", 3},
-                      {"Craneloading", 4},
-                      {"shipcarry", 5},
-                      {"MobileCrane", 6}})
+AT_ENUM_CLASS(MissionType, EmptyTruck = 0, LoadCarsInTruck = 1, TransportLoadedCars = 2,
+              UnloadCarsFromTruck = 3, Craneloading = 4, shipcarry = 5, MobileCrane = 6)
 
 class MissionSource {
  public:

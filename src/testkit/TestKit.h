@@ -10,8 +10,7 @@
 
 namespace at::testkit {
 
-enum class TestMode { Idle, Running, Done };
-AT_ENUM(TestMode, {{"Idle", 0}, {"Running", 1}, {"Done", 2}})
+AT_ENUM_CLASS(TestMode, Idle, Running, Done)
 
 struct TestInfo {
   std::string title;

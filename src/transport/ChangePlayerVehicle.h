@@ -32,8 +32,7 @@ class ChangePlayerVehicle : public Component, public VehicleSwitcher {
  public:
   static void describe(Type<ChangePlayerVehicle>& t);
 
-  enum class GameStatus { loadingCars = 0, carryingCars = 1, unloadingCars = 2, none = 3 };
-  AT_NESTED_ENUM(GameStatus, {{"loadingCars", 0}, {"carryingCars", 1}, {"unloadingCars", 2}, {"none", 3}})
+  AT_NESTED_ENUM_CLASS(GameStatus, loadingCars = 0, carryingCars = 1, unloadingCars = 2, none = 3)
 
   // The live switcher, set at start.
   static Ref<ChangePlayerVehicle> instance;

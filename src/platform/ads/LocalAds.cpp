@@ -15,27 +15,20 @@ namespace at::ads {
 // ---------------------------------------------------------------------------
 // Names and creatives
 
+// The names are the enumeration's own (AT_ENUM_CLASS in LocalAds.h).
 const char* formatName(AdFormat f) {
-  switch (f) {
-    case AdFormat::Banner:
-      return "Banner";
-    case AdFormat::Interstitial:
-      return "Interstitial";
-    case AdFormat::Rewarded:
-      return "Rewarded";
-    case AdFormat::AppOpen:
-      return "AppOpen";
-  }
+  for (const auto& [name, value] : atEnumInfo(f).values)
+    if (value == static_cast<long long>(f)) return name.c_str();
   return "?";
 }
 
 std::optional<AdFormat> parseFormat(const std::string& name) {
-  std::string lower;
-  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (lower == "banner") return AdFormat::Banner;
-  if (lower == "interstitial") return AdFormat::Interstitial;
-  if (lower == "rewarded") return AdFormat::Rewarded;
-  if (lower == "appopen") return AdFormat::AppOpen;
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const auto& [known, value] : atEnumInfo(AdFormat{}).values)
+    if (lower(known) == lower(name)) return static_cast<AdFormat>(value);
   return std::nullopt;
 }
 

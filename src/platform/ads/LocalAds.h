@@ -43,8 +43,7 @@ class Text;
 
 namespace at::ads {
 
-enum class AdFormat { Banner, Interstitial, Rewarded, AppOpen };
-AT_ENUM(AdFormat, {{"Banner", 0}, {"Interstitial", 1}, {"Rewarded", 2}, {"AppOpen", 3}})
+AT_ENUM_CLASS(AdFormat, Banner, Interstitial, Rewarded, AppOpen)
 const char* formatName(AdFormat f);
 std::optional<AdFormat> parseFormat(const std::string& name);  // case-insensitive
 

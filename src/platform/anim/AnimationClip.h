@@ -15,11 +15,9 @@
 
 namespace at {
 
-enum class CurveProperty { LocalPosition, LocalRotation, LocalScale, Active };
-AT_ENUM(CurveProperty, {{"LocalPosition", 0}, {"LocalRotation", 1}, {"LocalScale", 2}, {"Active", 3}})
+AT_ENUM_CLASS(CurveProperty, LocalPosition, LocalRotation, LocalScale, Active)
 
-enum class CurveInterpolation { Linear, Smooth, Constant };
-AT_ENUM(CurveInterpolation, {{"Linear", 0}, {"Smooth", 1}, {"Constant", 2}})
+AT_ENUM_CLASS(CurveInterpolation, Linear, Smooth, Constant)
 
 struct Keyframe {
   float time = 0;

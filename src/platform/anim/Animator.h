@@ -18,12 +18,9 @@
 
 namespace at {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-AT_ENUM(AnimatorParameterType, {{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}})
+AT_ENUM_CLASS(AnimatorParameterType, Float, Int, Bool, Trigger)
 
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-AT_ENUM(AnimatorConditionMode,
-        {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}})
+AT_ENUM_CLASS(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorParameter {
   std::string name;

@@ -13,12 +13,10 @@
 
 namespace at {
 
-enum class TimelineWrap { None, Hold, Loop };
-AT_ENUM(TimelineWrap, {{"None", 0}, {"Hold", 1}, {"Loop", 2}})
+AT_ENUM_CLASS(TimelineWrap, None, Hold, Loop)
 
 // What an activation track leaves behind when the timeline stops.
-enum class TimelinePostPlayback { Revert, Active, Inactive, Leave };
-AT_ENUM(TimelinePostPlayback, {{"Revert", 0}, {"Active", 1}, {"Inactive", 2}, {"Leave", 3}})
+AT_ENUM_CLASS(TimelinePostPlayback, Revert, Active, Inactive, Leave)
 
 struct TimelineSignal {
   float time = 0;

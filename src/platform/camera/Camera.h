@@ -9,8 +9,7 @@
 
 namespace at {
 
-enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
-AT_ENUM(CameraClear, {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}})
+AT_ENUM_CLASS(CameraClear, Skybox, SolidColor, Depth, Nothing)
 
 // A ray in world space.
 struct CameraRay {

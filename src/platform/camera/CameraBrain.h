@@ -11,8 +11,7 @@
 
 namespace at {
 
-enum class CameraBlendStyle { Cut, EaseInOut, EaseIn, EaseOut, Linear };
-AT_ENUM(CameraBlendStyle, {{"Cut", 0}, {"EaseInOut", 1}, {"EaseIn", 2}, {"EaseOut", 3}, {"Linear", 4}})
+AT_ENUM_CLASS(CameraBlendStyle, Cut, EaseInOut, EaseIn, EaseOut, Linear)
 
 // Blend weight for linear progress t in [0, 1].
 float blendCurve(CameraBlendStyle style, float t);

@@ -11,8 +11,7 @@
 
 namespace at {
 
-enum class FeedbackType { CameraShake, Haptic, Event };
-AT_ENUM(FeedbackType, {{"CameraShake", 0}, {"Haptic", 1}, {"Event", 2}})
+AT_ENUM_CLASS(FeedbackType, CameraShake, Haptic, Event)
 
 struct Feedback {
   FeedbackType type = FeedbackType::CameraShake;

@@ -7,8 +7,7 @@
 
 namespace at {
 
-enum class LightType { Directional, Point, Spot };
-AT_ENUM(LightType, {{"Directional", 0}, {"Point", 1}, {"Spot", 2}})
+AT_ENUM_CLASS(LightType, Directional, Point, Spot)
 
 class Light : public Component {
   AT_COMPONENT(Light, Component)

@@ -19,34 +19,11 @@
 
 namespace at {
 
-enum class ParticleKind {
-  Generic,
-  Rain,
-  Exhaust,
-  Smoke,
-  Explosion,
-  Coins,
-  WaterJet,
-  Fireworks,
-  Sparks,
-  SpeedLines,
-  Dust
-};
-AT_ENUM(ParticleKind, {{"Generic", 0},
-                       {"Rain", 1},
-                       {"Exhaust", 2},
-                       {"Smoke", 3},
-                       {"Explosion", 4},
-                       {"Coins", 5},
-                       {"WaterJet", 6},
-                       {"Fireworks", 7},
-                       {"Sparks", 8},
-                       {"SpeedLines", 9},
-                       {"Dust", 10}})
+AT_ENUM_CLASS(ParticleKind, Generic, Rain, Exhaust, Smoke, Explosion, Coins, WaterJet, Fireworks, Sparks,
+              SpeedLines, Dust)
 
 // Where new particles start, in the effect's local space.
-enum class EmitShape { Point, Sphere, Box, Cone };
-AT_ENUM(EmitShape, {{"Point", 0}, {"Sphere", 1}, {"Box", 2}, {"Cone", 3}})
+AT_ENUM_CLASS(EmitShape, Point, Sphere, Box, Cone)
 
 struct Particle {
   Vec3 position{0};    // world space

@@ -12,8 +12,7 @@
 
 namespace at {
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
-AT_ENUM(FogMode, {{"Linear", 0}, {"Exponential", 1}, {"ExponentialSquared", 2}})
+AT_ENUM_CLASS(FogMode, Linear, Exponential, ExponentialSquared)
 
 class RenderSettings {
  public:

@@ -50,15 +50,7 @@ class Renderer : public Component {
 };
 
 // The primitive shapes models are built from (unit sizes; `size` scales).
-enum class MeshShape { Box, Cylinder, Cone, Sphere, Capsule, Wedge, Plane, Quad };
-AT_ENUM(MeshShape, {{"Box", 0},
-                    {"Cylinder", 1},
-                    {"Cone", 2},
-                    {"Sphere", 3},
-                    {"Capsule", 4},
-                    {"Wedge", 5},
-                    {"Plane", 6},
-                    {"Quad", 7}})
+AT_ENUM_CLASS(MeshShape, Box, Cylinder, Cone, Sphere, Capsule, Wedge, Plane, Quad)
 
 class MeshRenderer : public Renderer {
   AT_COMPONENT(MeshRenderer, Renderer)

@@ -100,8 +100,7 @@ class CapsuleCollider : public Collider {
 };
 
 // The primitive a mesh collider is built from, or its own triangles.
-enum class MeshColliderShape { Wedge, Box, Plane, Triangles };
-AT_ENUM(MeshColliderShape, {{"Wedge", 0}, {"Box", 1}, {"Plane", 2}, {"Triangles", 3}})
+AT_ENUM_CLASS(MeshColliderShape, Wedge, Box, Plane, Triangles)
 
 // Static triangle geometry (ground, ramps): a primitive with the same size,
 // centre and rotation conventions as the renderer's primitives (a wedge rises

@@ -36,8 +36,7 @@ class Engine;
 inline constexpr int kDefaultRaycastLayers = static_cast<int>(phys::kDefaultRaycastLayers);
 inline constexpr int kAllLayers = -1;
 
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
-AT_ENUM(QueryTriggerInteraction, {{"UseGlobal", 0}, {"Ignore", 1}, {"Collide", 2}})
+AT_ENUM_CLASS(QueryTriggerInteraction, UseGlobal, Ignore, Collide)
 
 struct RaycastHit {
   Ref<Collider> collider;

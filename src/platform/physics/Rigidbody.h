@@ -18,32 +18,12 @@ namespace at {
 using ForceMode = phys::ForceMode;
 AT_ENUM(ForceMode, {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}})
 
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
-AT_ENUM(RigidbodyInterpolation, {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}})
+AT_ENUM_CLASS(RigidbodyInterpolation, None, Interpolate, Extrapolate)
 
 // Frozen axes, as flags (combine with |).
-enum class RigidbodyConstraints : int {
-  None = 0,
-  FreezePositionX = 2,
-  FreezePositionY = 4,
-  FreezePositionZ = 8,
-  FreezeRotationX = 16,
-  FreezeRotationY = 32,
-  FreezeRotationZ = 64,
-  FreezePosition = 14,
-  FreezeRotation = 112,
-  FreezeAll = 126,
-};
-AT_ENUM(RigidbodyConstraints, {{"None", 0},
-                               {"FreezePositionX", 2},
-                               {"FreezePositionY", 4},
-                               {"FreezePositionZ", 8},
-                               {"FreezeRotationX", 16},
-                               {"FreezeRotationY", 32},
-                               {"FreezeRotationZ", 64},
-                               {"FreezePosition", 14},
-                               {"FreezeRotation", 112},
-                               {"FreezeAll", 126}})
+AT_ENUM_CLASS(RigidbodyConstraints, None = 0, FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8,
+              FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64, FreezePosition = 14,
+              FreezeRotation = 112, FreezeAll = 126)
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
   return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }

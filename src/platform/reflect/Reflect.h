@@ -496,9 +496,32 @@ TypeInfo& registerComponent(const char* name, const TypeInfo* base) {
   [[maybe_unused]] const ::at::TypeInfo& at_registered_##Class = Class::staticType(); \
   }
 
-// Declares an enum's names, next to the enum (at namespace scope):
-//   AT_ENUM(MissionType, {{"Transport", 0}, {"MobileCrane", 1}})
-// For an enum nested in a class, use AT_NESTED_ENUM inside the class.
+// Declares a scoped enumeration and its names for the registry in one list,
+// so that the two cannot drift (at namespace scope; AT_NESTED_ENUM_CLASS
+// inside a class):
+//   AT_ENUM_CLASS(MissionType, EmptyTruck, LoadCarsInTruck, MobileCrane = 6)
+// Values are implicit or decimal integer literals (checked when compiling).
+#define AT_ENUM_CLASS(EnumType, ...)                                                             \
+  enum class EnumType { __VA_ARGS__ };                                                           \
+  static_assert(::at::detail::isEnumeratorList(#__VA_ARGS__),                                    \
+                "AT_ENUM_CLASS(" #EnumType "): enumerators are names, optionally = an integer"); \
+  inline const ::at::EnumInfo& atEnumInfo(EnumType) {                                            \
+    static const ::at::EnumInfo info = ::at::enumInfoFromList(#EnumType, #__VA_ARGS__);          \
+    return info;                                                                                 \
+  }
+#define AT_NESTED_ENUM_CLASS(EnumType, ...)                                                      \
+  enum class EnumType { __VA_ARGS__ };                                                           \
+  static_assert(::at::detail::isEnumeratorList(#__VA_ARGS__),                                    \
+                "AT_ENUM_CLASS(" #EnumType "): enumerators are names, optionally = an integer"); \
+  friend const ::at::EnumInfo& atEnumInfo(EnumType) {                                            \
+    static const ::at::EnumInfo info = ::at::enumInfoFromList(#EnumType, #__VA_ARGS__);          \
+    return info;                                                                                 \
+  }
+
+// Names for an enumeration declared where the registry is not known (the
+// physics backend's ForceMode), next to where it is brought in:
+//   AT_ENUM(ForceMode, {{"Force", 0}, {"Acceleration", 1}})
+// Prefer AT_ENUM_CLASS wherever the enumeration is declared.
 #define AT_ENUM(EnumType, ...)                                \
   inline const ::at::EnumInfo& atEnumInfo(EnumType) {         \
     static const ::at::EnumInfo info{#EnumType, __VA_ARGS__}; \

@@ -19,6 +19,31 @@ std::optional<long long> EnumInfo::parse(const std::string& s) const {
   return std::nullopt;
 }
 
+EnumInfo enumInfoFromList(std::string name, std::string_view enumerators) {
+  EnumInfo info{std::move(name), {}};
+  long long next = 0;
+  std::size_t start = 0;
+  while (start <= enumerators.size()) {
+    std::size_t comma = enumerators.find(',', start);
+    if (comma == std::string_view::npos) comma = enumerators.size();
+    std::string_view item = enumerators.substr(start, comma - start);
+    start = comma + 1;
+    std::size_t eq = item.find('=');
+    std::string_view id = item.substr(0, eq);
+    while (!id.empty() && detail::isSpace(id.front())) id.remove_prefix(1);
+    while (!id.empty() && detail::isSpace(id.back())) id.remove_suffix(1);
+    if (id.empty()) continue;  // a trailing comma
+    if (eq != std::string_view::npos) {
+      std::string_view number = item.substr(eq + 1);
+      while (!number.empty() && detail::isSpace(number.front())) number.remove_prefix(1);
+      std::from_chars(number.data(), number.data() + number.size(), next);
+    }
+    info.values.emplace_back(std::string(id), next);
+    ++next;
+  }
+  return info;
+}
+
 std::string EnumInfo::nameOf(long long v) const {
   for (auto& [n, val] : values)
     if (val == v) return n;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -29,6 +30,49 @@ struct EnumInfo {
   std::optional<long long> parse(const std::string& s) const;  // by name or number
   std::string nameOf(long long v) const;                       // number when unnamed
 };
+
+// The names and values of a scoped enumeration from its enumerator list as
+// written in the code ("A, B = 5, C"): AT_ENUM_CLASS declares the list once
+// and the names come from it.
+EnumInfo enumInfoFromList(std::string name, std::string_view enumerators);
+
+namespace detail {
+constexpr bool isIdentifierStart(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// True when each comma-separated item is a name, optionally "= N" with N a
+// decimal integer literal: what enumInfoFromList reads. AT_ENUM_CLASS checks
+// it at compile time, so an enumerator it could not name is a build error.
+constexpr bool isEnumeratorList(std::string_view list) {
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < list.size() && isSpace(list[i])) ++i;
+  };
+  bool any = false;
+  while (true) {
+    skip();
+    if (i == list.size()) return any;
+    if (!isIdentifierStart(list[i])) return false;
+    while (i < list.size() && (isIdentifierStart(list[i]) || isDigit(list[i]))) ++i;
+    skip();
+    if (i < list.size() && list[i] == '=') {
+      ++i;
+      skip();
+      if (i < list.size() && list[i] == '-') ++i;
+      if (i == list.size() || !isDigit(list[i])) return false;
+      while (i < list.size() && isDigit(list[i])) ++i;
+      skip();
+    }
+    any = true;
+    if (i == list.size()) return true;
+    if (list[i] != ',') return false;
+    ++i;
+  }
+}
+}  // namespace detail
 
 // The kinds are named after the value types they hold (Vec2 holds a Vec2);
 // inside this scoped enumeration the names stand for the kinds, harmlessly.

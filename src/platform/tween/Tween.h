@@ -28,8 +28,7 @@ class TweenManager;
 using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<Sequence>;
 
-enum class LoopType { Restart, Yoyo };
-AT_ENUM(LoopType, {{"Restart", 0}, {"Yoyo", 1}})
+AT_ENUM_CLASS(LoopType, Restart, Yoyo)
 
 class Tween : public std::enable_shared_from_this<Tween> {
  public:

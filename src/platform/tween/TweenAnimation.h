@@ -18,38 +18,8 @@
 
 namespace at {
 
-enum class TweenAnimationType {
-  Move,
-  LocalMove,
-  Rotate,
-  LocalRotate,
-  Scale,
-  Fade,
-  Color,
-  FillAmount,
-  Float,
-  PunchPosition,
-  PunchRotation,
-  PunchScale,
-  ShakePosition,
-  ShakeRotation,
-  ShakeScale,
-};
-AT_ENUM(TweenAnimationType, {{"Move", 0},
-                             {"LocalMove", 1},
-                             {"Rotate", 2},
-                             {"LocalRotate", 3},
-                             {"Scale", 4},
-                             {"Fade", 5},
-                             {"Color", 6},
-                             {"FillAmount", 7},
-                             {"Float", 8},
-                             {"PunchPosition", 9},
-                             {"PunchRotation", 10},
-                             {"PunchScale", 11},
-                             {"ShakePosition", 12},
-                             {"ShakeRotation", 13},
-                             {"ShakeScale", 14}})
+AT_ENUM_CLASS(TweenAnimationType, Move, LocalMove, Rotate, LocalRotate, Scale, Fade, Color, FillAmount, Float,
+              PunchPosition, PunchRotation, PunchScale, ShakePosition, ShakeRotation, ShakeScale)
 
 class TweenAnimation : public Component {
   AT_COMPONENT(TweenAnimation, Component)

@@ -26,15 +26,7 @@ namespace at {
 class Button;
 class Text;
 
-enum class HintCorner { TopRight, TopLeft, BottomRight, BottomLeft, Top, Bottom, Left, Right };
-AT_ENUM(HintCorner, {{"TopRight", 0},
-                     {"TopLeft", 1},
-                     {"BottomRight", 2},
-                     {"BottomLeft", 3},
-                     {"Top", 4},
-                     {"Bottom", 5},
-                     {"Left", 6},
-                     {"Right", 7}})
+AT_ENUM_CLASS(HintCorner, TopRight, TopLeft, BottomRight, BottomLeft, Top, Bottom, Left, Right)
 
 class ButtonKey : public Component {
   AT_COMPONENT(ButtonKey, Component)

@@ -9,11 +9,9 @@
 
 namespace at {
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
-AT_ENUM(RenderMode, {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}})
+AT_ENUM_CLASS(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera)
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-AT_ENUM(ScaleMode, {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}})
+AT_ENUM_CLASS(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 class Canvas : public Component {
   AT_COMPONENT(Canvas, Component)

@@ -35,10 +35,7 @@ class Graphic : public Component {
 // 1 right; Vertical 0 bottom 1 top; Radial90 0 bottom-left 1 top-left
 // 2 top-right 3 bottom-right; Radial180 0 bottom 1 left 2 top 3 right;
 // Radial360 0 bottom 1 right 2 top 3 left.
-enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
-AT_ENUM(
-    FillMethod,
-    {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial90", 3}, {"Radial180", 4}, {"Radial360", 5}})
+AT_ENUM_CLASS(FillMethod, None, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
 class Image : public Graphic {
   AT_COMPONENT(Image, Graphic)
@@ -61,29 +58,10 @@ class Image : public Graphic {
   float fillAmount_ = 1.0f;
 };
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
-AT_ENUM(TextAnchor, {{"UpperLeft", 0},
-                     {"UpperCenter", 1},
-                     {"UpperRight", 2},
-                     {"MiddleLeft", 3},
-                     {"MiddleCenter", 4},
-                     {"MiddleRight", 5},
-                     {"LowerLeft", 6},
-                     {"LowerCenter", 7},
-                     {"LowerRight", 8}})
+AT_ENUM_CLASS(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+              LowerLeft, LowerCenter, LowerRight)
 
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-AT_ENUM(FontStyle, {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
+AT_ENUM_CLASS(FontStyle, Normal, Bold, Italic, BoldAndItalic)
 
 class Text : public Graphic {
   AT_COMPONENT(Text, Graphic)

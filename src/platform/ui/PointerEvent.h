@@ -26,8 +26,7 @@ struct PointerEvent {
   static void describe(Type<PointerEvent>& t);
 };
 
-enum class MoveDirection { Left, Up, Right, Down, None };
-AT_ENUM(MoveDirection, {{"Left", 0}, {"Up", 1}, {"Right", 2}, {"Down", 3}, {"None", 4}})
+AT_ENUM_CLASS(MoveDirection, Left, Up, Right, Down, None)
 
 // Each `handles...` says whether this component wants the event at all (an
 // event trigger without bindings lets it pass to a parent).

@@ -10,8 +10,7 @@
 
 namespace at {
 
-enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-AT_ENUM(ScrollbarDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+AT_ENUM_CLASS(ScrollbarDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 class Scrollbar : public Selectable, public DragHandler {
   AT_COMPONENT(Scrollbar, Selectable)

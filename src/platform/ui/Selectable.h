@@ -19,8 +19,7 @@ struct ColorBlock {
   static void describe(Type<ColorBlock>& t);
 };
 
-enum class Navigation { None, Automatic, Explicit };
-AT_ENUM(Navigation, {{"None", 0}, {"Automatic", 1}, {"Explicit", 2}})
+AT_ENUM_CLASS(Navigation, None, Automatic, Explicit)
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 

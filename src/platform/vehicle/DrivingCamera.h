@@ -21,8 +21,7 @@ class WheelCameraMount;
 class FixedCameraSpot;
 class CinematicCameraRig;
 
-enum class DrivingCameraMode { TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3, CINEMATIC = 4, TOP = 5 };
-AT_ENUM(DrivingCameraMode, {{"TPS", 0}, {"FPS", 1}, {"WHEEL", 2}, {"FIXED", 3}, {"CINEMATIC", 4}, {"TOP", 5}})
+AT_ENUM_CLASS(DrivingCameraMode, TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3, CINEMATIC = 4, TOP = 5)
 
 class DrivingCamera : public Component {
   AT_COMPONENT(DrivingCamera, Component)

@@ -40,8 +40,7 @@ struct WheelConfig {
 
 // How a vehicle moves: on its wheels, or as a boat (thrust and rudder, kept
 // afloat by a Buoyancy on the same object).
-enum class VehicleDrive { Wheels, Boat };
-AT_ENUM(VehicleDrive, {{"Wheels", 0}, {"Boat", 1}})
+AT_ENUM_CLASS(VehicleDrive, Wheels, Boat)
 
 class VehicleController : public Component {
   AT_COMPONENT(VehicleController, Component)

@@ -12,8 +12,7 @@ namespace at {
 
 class Engine;
 
-enum class MobileControlScheme { SteeringWheel, TouchScreen, Gyro };
-AT_ENUM(MobileControlScheme, {{"SteeringWheel", 0}, {"TouchScreen", 1}, {"Gyro", 2}})
+AT_ENUM_CLASS(MobileControlScheme, SteeringWheel, TouchScreen, Gyro)
 
 struct VehicleSettingsData {
   MobileControlScheme mobileControlScheme = MobileControlScheme::TouchScreen;

@@ -42,10 +42,8 @@ class CarCameraCinematic : public Component {
  public:
   static void describe(Type<CarCameraCinematic>& t);
 
-  enum class CameraMode { TPS = 0, TPS_CLOSE = 1, FPS = 2, WHEEL = 3, FIXED = 4, CINEMATIC = 5, TOP = 6 };
-  AT_NESTED_ENUM(
-      CameraMode,
-      {{"TPS", 0}, {"TPS_CLOSE", 1}, {"FPS", 2}, {"WHEEL", 3}, {"FIXED", 4}, {"CINEMATIC", 5}, {"TOP", 6}})
+  AT_NESTED_ENUM_CLASS(CameraMode, TPS = 0, TPS_CLOSE = 1, FPS = 2, WHEEL = 3, FIXED = 4, CINEMATIC = 5,
+                       TOP = 6)
 
   // Handlers told of each camera as it is activated.
   static std::vector<std::function<void(GameObject&)>>& OnCameraSpawned();

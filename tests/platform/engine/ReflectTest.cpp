@@ -9,8 +9,15 @@ using namespace enginetest;
 
 namespace reflecttest {
 
-enum class Mode { Walk = 0, Drive = 1, Fly = 5 };
-AT_ENUM(Mode, {{"Walk", 0}, {"Drive", 1}, {"Fly", 5}})
+AT_ENUM_CLASS(Mode, Walk = 0, Drive = 1, Fly = 5)
+// Implicit values follow the last explicit one, as in C++; a trailing comma is allowed.
+AT_ENUM_CLASS(Gear, Reverse = -1, Neutral, First, Fifth = 5, Sixth, )
+
+// What the declaration check refuses: values it could not name.
+static_assert(at::detail::isEnumeratorList("A, B = 2, C"));
+static_assert(!at::detail::isEnumeratorList("A = B"));
+static_assert(!at::detail::isEnumeratorList("A = 1 << 2"));
+static_assert(!at::detail::isEnumeratorList(""));
 
 struct Leg {
   std::string name;
@@ -50,6 +57,16 @@ AT_REGISTER(Planner)
 
 namespace {
 using namespace reflecttest;
+
+TEST(Reflect, EnumerationNamesComeFromTheirDeclaration) {
+  const at::EnumInfo& gear = atEnumInfo(Gear{});
+  EXPECT_EQ(gear.name, "Gear");
+  const std::vector<std::pair<std::string, long long>> expected{
+      {"Reverse", -1}, {"Neutral", 0}, {"First", 1}, {"Fifth", 5}, {"Sixth", 6}};
+  EXPECT_EQ(gear.values, expected);
+  for (auto [name, value] : expected) EXPECT_EQ(gear.parse(name), value);
+  EXPECT_EQ(static_cast<long long>(Gear::Sixth), *gear.parse("Sixth"));
+}
 
 TEST(Reflect, RecordsEnumsListsAndStaticsFromAFile) {
   TempContent content;
