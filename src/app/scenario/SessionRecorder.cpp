@@ -7,7 +7,6 @@
 
 #include "app/App.h"
 #include "app/scenario/Runner.h"
-#include "app/scenario/Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/log/Log.h"
@@ -20,6 +19,8 @@
 namespace at::scenario {
 
 namespace {
+
+constexpr long kFramesPerLine = 600;
 
 std::string number(double v) { return Value::formatFloat(v); }
 std::string point(Vec2 p) { return number(p.x) + " " + number(p.y); }
@@ -62,7 +63,9 @@ SessionRecorder::SessionRecorder(Engine& engine, const std::filesystem::path& fi
 
 SessionRecorder::~SessionRecorder() { finish(); }
 
-void SessionRecorder::line(const std::string& text) { out_ << text << '\n'; }
+// Every line goes to the disk at once: a session that ends in a crash is the
+// one most worth having whole.
+void SessionRecorder::line(const std::string& text) { out_ << text << '\n' << std::flush; }
 
 void SessionRecorder::begin(const Start& start) {
   char stamp[32] = "";
@@ -101,19 +104,20 @@ void SessionRecorder::begin(const Start& start) {
   line(std::string("device internet ") + (device.internetReachable() ? "on" : "off"));
   if (device.debugKeys()) line("device debug-keys on");
   line(start.scene ? "launch " + std::to_string(*start.scene) : "launch");
-  out_.flush();
 }
 
 void SessionRecorder::frameDone(double step) {
   if (finished_) return;
   if (pendingFrames_ > 0 && step != pendingStep_) flushFrames();
   pendingStep_ = step;
-  ++pendingFrames_;
+  // A long stretch without input is written every ten seconds or so, so
+  // that a crash in it loses at most that much of the session.
+  if (++pendingFrames_ >= kFramesPerLine) flushFrames();
 }
 
 void SessionRecorder::flushFrames() {
   while (pendingFrames_ > 0) {
-    const long n = std::min(pendingFrames_, kMaxFramesPerCommand);
+    const long n = std::min(pendingFrames_, kFramesPerLine);
     std::string text = "frames " + std::to_string(n);
     if (pendingStep_ != App::kFrameStep) text += " step " + number(pendingStep_);
     line(text);
