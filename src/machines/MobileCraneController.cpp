@@ -96,17 +96,17 @@ std::array<MobileCraneController::Section, 3> MobileCraneController::sections() 
 
 std::vector<GameObject*> MobileCraneController::partsOf(int button) const {
   switch (button) {
-    case 1:
-    case 2:
+    case Button::TurnLeft:
+    case Button::TurnRight:
       return {body.get()};
-    case 3:
-    case 4:
+    case Button::BoomUp:
+    case Button::BoomDown:
       return {arm1.get()};
-    case 5:
-    case 6:
+    case Button::Extend:
+    case Button::Retract:
       return {arm4.get()};  // the outer section stands for the whole telescope
-    case 7:
-    case 8:
+    case Button::FeetDown:
+    case Button::FeetUp:
       return {feet1.get(), feet2.get()};
     default:
       return {};
@@ -123,16 +123,16 @@ void MobileCraneController::startOperating(int val) {
     materialsChangedList.clear();
   }
   materialsChangedList.push_back(val);
-  if (val != 7) {
+  if (val != Button::FeetDown) {
     canvasButtonValue = val;
     playerNeedsSomething = true;
-    if (val == 8 && feetLiftSound) feetLiftSound->play();
+    if (val == Button::FeetUp && feetLiftSound) feetLiftSound->play();
     highlight::apply(partsOf(val), tempMaterial, materialToBeChangeWith);
     return;
   }
   // The feet may only go down on a crane that has (almost) stopped.
   if (vehicle().speed() < kSlowSpeed) {
-    canvasButtonValue = 7;
+    canvasButtonValue = Button::FeetDown;
     playerNeedsSomething = true;
   } else {
     log::error("Speed is greater cant be slowed");
@@ -145,12 +145,12 @@ void MobileCraneController::stopOperating() {
   highlight::restore(partsOf(canvasButtonValue), tempMaterial);
   playerNeedsSomething = false;
   highlight::rememberRelease(CanvasbuttonsPressed, canvasButtonValue);
-  if (canvasButtonValue == 7 && feet1->transform().localPosition().y < kFeetLock &&
+  if (canvasButtonValue == Button::FeetDown && feet1->transform().localPosition().y < kFeetLock &&
       vehicle().speed() < kSlowSpeed) {
     vehicle().setCanControl(false);
     onFeetDown.invoke();
   }
-  if (canvasButtonValue == 8 && feet1->transform().localPosition().y > kFeetUnlock) {
+  if (canvasButtonValue == Button::FeetUp && feet1->transform().localPosition().y > kFeetUnlock) {
     vehicle().setCanControl(true);
     onFeetUp.invoke();
   }
@@ -163,43 +163,43 @@ void MobileCraneController::fixedUpdate() {
 
 void MobileCraneController::applyButton(int button, float dt) {
   switch (button) {
-    case 1:
+    case Button::TurnLeft:
       body->transform().rotate(Vec3(0, -bodyTorqueValue * dt, 0));
       break;
-    case 2:
+    case Button::TurnRight:
       body->transform().rotate(Vec3(0, bodyTorqueValue * dt, 0));
       break;
-    case 3:
+    case Button::BoomUp:
       if (localZAngle(*arm1) < arm1UpLimit) arm1->transform().rotate(Vec3(0, 0, arm1TorqueValue * dt));
       break;
-    case 4:
+    case Button::BoomDown:
       if (localZAngle(*arm1) > arm1DownLimit) arm1->transform().rotate(Vec3(0, 0, -arm1TorqueValue * dt));
       break;
-    case 5:
+    case Button::Extend:
       for (auto& s : sections())
         if (s.part->transform().localPosition().x < s.forwardLimit) addLocalX(*s.part, arm4AddForceValue);
       break;
-    case 6:
+    case Button::Retract:
       for (auto& s : sections())
         if (s.part->transform().localPosition().x > s.backwardLimit) addLocalX(*s.part, -arm4AddForceValue);
       break;
-    case 7:
+    case Button::FeetDown:
       if (feet1->transform().localPosition().y > feetDownLimit) {
         addLocalY(*feet1, -kFeetDownStep);
         addLocalY(*feet2, -kFeetDownStep);
       }
       break;
-    case 8:
+    case Button::FeetUp:
       if (feet1->transform().localPosition().y < feetUpLimit) {
         addLocalY(*feet1, kFeetUpStep);
         addLocalY(*feet2, kFeetUpStep);
       }
       break;
-    case 9:
+    case Button::HookDown:
       coilScript->length += kRopeSpeed * dt;
       coilScript->applyLength();
       break;
-    case 10:
+    case Button::HookUp:
       coilScript->length -= kRopeSpeed * dt;
       coilScript->applyLength();
       break;

@@ -112,6 +112,21 @@ class MobileCraneController : public CS_Controller, public MobileCraneControls {
   };
   // The telescopic sections in the order they are moved.
   std::array<Section, 3> sections() const;
+  // The panel's hold buttons, by the number each passes to startOperating
+  // (the scene's buttons call it with these numbers).
+  struct Button {
+    static constexpr int TurnLeft = 1;
+    static constexpr int TurnRight = 2;
+    static constexpr int BoomUp = 3;
+    static constexpr int BoomDown = 4;
+    static constexpr int Extend = 5;
+    static constexpr int Retract = 6;
+    static constexpr int FeetDown = 7;
+    static constexpr int FeetUp = 8;
+    static constexpr int HookDown = 9;
+    static constexpr int HookUp = 10;
+  };
+
   // The parts button n highlights.
   std::vector<GameObject*> partsOf(int button) const;
   VehicleController& vehicle() const;

@@ -49,7 +49,7 @@ void StaticCraneController::startOperation(int value) {
 
 void StaticCraneController::stopOperation() {
   playerNeedsSomething = false;
-  pressedValue = kNoButton;
+  pressedValue = Button::None;
 }
 
 void StaticCraneController::update() {
@@ -58,27 +58,29 @@ void StaticCraneController::update() {
 
 bool StaticCraneController::step(int button, float dt) {
   switch (button) {
-    case 0:
+    case Button::TurnLeft:
       rotationBody->transform().rotate(Vec3(0, 0, rotationSpeed * dt));
       return true;
-    case 1:
+    case Button::TurnRight:
       rotationBody->transform().rotate(Vec3(0, 0, -rotationSpeed * dt));
       return true;
-    case 2:
-    case 3: {
+    case Button::TrolleyOut:
+    case Button::TrolleyIn: {
+      const bool out = button == Button::TrolleyOut;
       Transform& t = slidingBody->transform();
       Vec3 p = t.localPosition();
-      if (button == 2 ? !(p.z < slidingBodyFarLimit) : !(p.z > slidingBodyNearLimit)) return false;
-      p.z += (button == 2 ? slidingSpeed : -slidingSpeed) * dt;
+      if (out ? !(p.z < slidingBodyFarLimit) : !(p.z > slidingBodyNearLimit)) return false;
+      p.z += (out ? slidingSpeed : -slidingSpeed) * dt;
       t.setLocalPosition(p);
       return true;
     }
-    case 4:
-    case 5: {
+    case Button::HookUp:
+    case Button::HookDown: {
+      const bool up = button == Button::HookUp;
       Transform& t = rope->transform();
       Vec3 s = t.localScale();
-      if (button == 4 ? !(s.y > ropeUpLimit) : !(s.y < ropeDownLimit)) return false;
-      s.y += (button == 4 ? -ropeMovementSpeed : ropeMovementSpeed) * dt;
+      if (up ? !(s.y > ropeUpLimit) : !(s.y < ropeDownLimit)) return false;
+      s.y += (up ? -ropeMovementSpeed : ropeMovementSpeed) * dt;
       t.setLocalScale(s);
       return true;
     }
@@ -93,10 +95,10 @@ void StaticCraneController::steps(int button, int count) {
     if (!step(button, dt)) break;  // at its limit: the remaining steps would all be refused
 }
 
-void StaticCraneController::RopeUpSlight() { steps(4, 3); }
-void StaticCraneController::RopeDownSlight() { steps(5, 3); }
-void StaticCraneController::SlidingNearSlight() { steps(3, 100); }
-void StaticCraneController::RopeFarSlight() { steps(2, 3); }
+void StaticCraneController::RopeUpSlight() { steps(Button::HookUp, 3); }
+void StaticCraneController::RopeDownSlight() { steps(Button::HookDown, 3); }
+void StaticCraneController::SlidingNearSlight() { steps(Button::TrolleyIn, 100); }
+void StaticCraneController::RopeFarSlight() { steps(Button::TrolleyOut, 3); }
 
 void StaticCraneController::resetCrane() { startSequence(resetCraneLoop(), "resetCraneLoop"); }
 
@@ -107,8 +109,8 @@ Task StaticCraneController::resetCraneLoop() {
   bool ropeDone = false;
   for (;;) {
     float dt = Time::deltaTime();
-    if (!step(3, dt)) trolleyDone = true;
-    if (!step(4, dt)) ropeDone = true;
+    if (!step(Button::TrolleyIn, dt)) trolleyDone = true;
+    if (!step(Button::HookUp, dt)) ropeDone = true;
     if (trolleyDone && ropeDone) break;
     co_await NextFrame();
   }

@@ -45,8 +45,18 @@ class StaticCraneController : public CS_Controller, public PortCraneControls {
   bool playerNeedsSomething = false;
   int pressedValue = 0;
 
-  // The value a released button leaves (moves nothing).
-  static constexpr int kNoButton = 10;
+  // The panel's hold buttons, by the number each passes to startOperation
+  // (the scene's buttons call it with these numbers); None is what a
+  // released button leaves, and moves nothing.
+  struct Button {
+    static constexpr int TurnLeft = 0;
+    static constexpr int TurnRight = 1;
+    static constexpr int TrolleyOut = 2;
+    static constexpr int TrolleyIn = 3;
+    static constexpr int HookUp = 4;
+    static constexpr int HookDown = 5;
+    static constexpr int None = 10;
+  };
   static constexpr int kLiveCameraPriority = 100;
 
   void startOperation(int value);

@@ -108,7 +108,7 @@ TEST_F(PortCrane, SuperstructureTurnsAboutTheUprightAxis) {
 TEST_F(PortCrane, ReleasedButtonLeavesTenSoAStrayFrameMovesNothing) {
   crane->Inititate();
   hold(2, 1);
-  EXPECT_EQ(crane->pressedValue, StaticCraneController::kNoButton);
+  EXPECT_EQ(crane->pressedValue, StaticCraneController::Button::None);
   EXPECT_FALSE(crane->playerNeedsSomething);
   float z = trolleyZ();
   crane->playerNeedsSomething = true;  // as if a frame slipped in with the flag still up
