@@ -317,127 +317,155 @@ void CarTransportController::setBlendCut(bool cut) {
 }
 
 void CarTransportController::SetGamePlayByMissionType() {
-  GameControllerNEW* gc = level();
+  switch (activeLevelMission.type) {
+    case MissionType::EmptyTruck:
+      startEmptyTruck();
+      break;
+    case MissionType::LoadCarsInTruck:
+      startLoadCars();
+      break;
+    case MissionType::TransportLoadedCars:
+      startTransportLoaded();
+      break;
+    case MissionType::UnloadCarsFromTruck:
+      startUnloadCars();
+      break;
+    case MissionType::Craneloading:
+      startPortCrane();
+      break;
+    case MissionType::shipcarry:
+      startShip();
+      break;
+    case MissionType::MobileCrane:
+      startMobileCrane();
+      break;
+  }
+}
+
+// The trailer's trigger volume: the box collider beside the truck's Trailers.
+void CarTransportController::enableTrailerTrigger() {
+  if (Trailers* trailers = truckTrailers()) {
+    if (auto* box = trailers->getComponent<BoxCollider>()) box->setEnabled(true);
+    trailers->ResetCamera();
+  }
+}
+
+void CarTransportController::startEmptyTruck() {
+  GameObject* truck = playerTruck.get();
+  setDay();
+  setPlayer(truck);
+  handover::markerOn(truck);
+  handover::driver(truck, false);
+  handover::controller(truck, true);
+  // The truck is spawned at run time, so no scene can point the follow
+  // camera at it; the hand-over does.
+  handover::cameraTo(followCamera(), truck);
+  handover::cameraSettings(truck, true);
+  typeInstruction(0);
+}
+
+void CarTransportController::startLoadCars() {
+  GameObject* truck = playerTruck.get();
+  GameObject* car0 = car(0);
+  setPlayer(car0);
+  enableTrailerTrigger();
+  handover::kinematic(truck, true);
+  handover::markerOn(car0);
+  handover::controller(car0, true);
+  handover::cameraTo(followCamera(), car0);
+  handover::cameraSettings(car0, true);
+  typeInstruction(0);
+  setEvening();
+  handover::driver(car0, true);
+  invoke("ActivateParkingInTruck", 1);
+}
+
+void CarTransportController::startTransportLoaded() {
+  GameObject* truck = playerTruck.get();
+  setPlayer(truck);
+  handover::markerOn(truck);
+  handover::driver(truck, false);
+  handover::controller(truck, true);
+  handover::cameraTo(followCamera(), truck);
+  handover::cameraSettings(truck, true);
+  typeInstruction(0);
+  invoke("FindTrailer", 0.5);
+  setDay();
+  invoke("Startrain", 15);
+}
+
+void CarTransportController::startUnloadCars() {
   GameObject* truck = playerTruck.get();
   GameObject* car0 = car(0);
   GameObject* car1 = car(1);
-  // The trailer's trigger volume: the box collider beside the truck's Trailers.
-  auto enableTrailerTrigger = [this] {
-    if (Trailers* trailers = truckTrailers()) {
-      if (auto* box = trailers->getComponent<BoxCollider>()) box->setEnabled(true);
-      trailers->ResetCamera();
-    }
-  };
+  setDay();
+  setPlayer(car1);
+  show(car0, true);
+  show(car1, true);
+  enableTrailerTrigger();
+  handover::kinematic(truck, true);
+  handover::controller(truck, true);
+  handover::driver(truck, false);
+  handover::stopEngine(truck);
+  handover::controller(car1, true);
+  handover::markerOn(car1);
+  handover::cameraTo(followCamera(), car1);
+  handover::cameraSettings(car1, true);
+  typeInstruction(0);
+  handover::driver(car1, true);
+  invoke("ActivateParkingOutOfTruck", 0.5);
+}
 
-  switch (activeLevelMission.type) {
-    case MissionType::EmptyTruck:
-      setDay();
-      setPlayer(truck);
-      handover::markerOn(truck);
-      handover::driver(truck, false);
-      handover::controller(truck, true);
-      // The truck is spawned at run time, so no scene can point the follow
-      // camera at it; the hand-over does.
-      handover::cameraTo(followCamera(), truck);
-      handover::cameraSettings(truck, true);
-      typeInstruction(0);
-      break;
-
-    case MissionType::LoadCarsInTruck:
-      setPlayer(car0);
-      enableTrailerTrigger();
-      handover::kinematic(truck, true);
-      handover::markerOn(car0);
-      handover::controller(car0, true);
-      handover::cameraTo(followCamera(), car0);
-      handover::cameraSettings(car0, true);
-      typeInstruction(0);
-      setEvening();
-      handover::driver(car0, true);
-      invoke("ActivateParkingInTruck", 1);
-      break;
-
-    case MissionType::TransportLoadedCars:
-      setPlayer(truck);
-      handover::markerOn(truck);
-      handover::driver(truck, false);
-      handover::controller(truck, true);
-      handover::cameraTo(followCamera(), truck);
-      handover::cameraSettings(truck, true);
-      typeInstruction(0);
-      invoke("FindTrailer", 0.5);
-      setDay();
-      invoke("Startrain", 15);
-      break;
-
-    case MissionType::UnloadCarsFromTruck:
-      setDay();
-      setPlayer(car1);
-      show(car0, true);
-      show(car1, true);
-      enableTrailerTrigger();
-      handover::kinematic(truck, true);
-      handover::controller(truck, true);
-      handover::driver(truck, false);
-      handover::stopEngine(truck);
-      handover::controller(car1, true);
-      handover::markerOn(car1);
-      handover::cameraTo(followCamera(), car1);
-      handover::cameraSettings(car1, true);
-      typeInstruction(0);
-      handover::driver(car1, true);
-      invoke("ActivateParkingOutOfTruck", 0.5);
-      break;
-
-    case MissionType::Craneloading:
-      SetCranePositions();
-      if (gc) {
-        show(gc->carcontrols, false);
-        show(gc->InitialCamera, false);
-      }
-      setPlayer(truck);
-      handover::controller(truck, false);
-      show(craneParentObject, true);
-      setDay();
-      typeInstruction(0);
-      break;
-
-    case MissionType::shipcarry: {
-      setNight();
-      invoke("Startrain", 10);
-      show(shipControlable, true);
-      handover::controller(truck, false);
-      show(truck, false);
-      GameObject* ship = shipControlable.get();
-      setPlayer(ship);
-      handover::controller(ship, true);
-      handover::cameraSettings(ship, true);
-      handover::cameraTo(followCamera(), ship);
-      handover::markerOn(ship);
-      copyPose(ship, activeLevelMission.TruckSpawn.get());
-      typeInstruction(0);
-      break;
-    }
-
-    case MissionType::MobileCrane: {
-      handover::freezeAll(truck);
-      show(mobileCrane, true);
-      SetCranePositions();
-      if (DrivingCamera* cam = followCamera()) cam->RemoveTarget();
-      show(mobileCraneParentObject, true);
-      if (gc) show(gc->InitialCamera, true);
-      GameObject* crane = mobileCrane.get();
-      handover::cameraTo(followCamera(), crane);
-      handover::controller(crane, true);
-      handover::cameraSettings(crane, true);
-      // Shown again once the crane has been parked at its working place.
-      showMobileCraneCanvas(false);
-      setPlayer(crane);
-      handover::markerOn(crane);
-      typeInstruction(0);
-      break;
-    }
+void CarTransportController::startPortCrane() {
+  GameControllerNEW* gc = level();
+  GameObject* truck = playerTruck.get();
+  SetCranePositions();
+  if (gc) {
+    show(gc->carcontrols, false);
+    show(gc->InitialCamera, false);
   }
+  setPlayer(truck);
+  handover::controller(truck, false);
+  show(craneParentObject, true);
+  setDay();
+  typeInstruction(0);
+}
+
+void CarTransportController::startShip() {
+  GameObject* truck = playerTruck.get();
+  setNight();
+  invoke("Startrain", 10);
+  show(shipControlable, true);
+  handover::controller(truck, false);
+  show(truck, false);
+  GameObject* ship = shipControlable.get();
+  setPlayer(ship);
+  handover::controller(ship, true);
+  handover::cameraSettings(ship, true);
+  handover::cameraTo(followCamera(), ship);
+  handover::markerOn(ship);
+  copyPose(ship, activeLevelMission.TruckSpawn.get());
+  typeInstruction(0);
+}
+
+void CarTransportController::startMobileCrane() {
+  GameControllerNEW* gc = level();
+  GameObject* truck = playerTruck.get();
+  handover::freezeAll(truck);
+  show(mobileCrane, true);
+  SetCranePositions();
+  if (DrivingCamera* cam = followCamera()) cam->RemoveTarget();
+  show(mobileCraneParentObject, true);
+  if (gc) show(gc->InitialCamera, true);
+  GameObject* crane = mobileCrane.get();
+  handover::cameraTo(followCamera(), crane);
+  handover::controller(crane, true);
+  handover::cameraSettings(crane, true);
+  // Shown again once the crane has been parked at its working place.
+  showMobileCraneCanvas(false);
+  setPlayer(crane);
+  handover::markerOn(crane);
+  typeInstruction(0);
 }
 
 Task CarTransportController::showIns(std::string message) {
@@ -522,61 +550,70 @@ void CarTransportController::ActivateParkingOutOfTruck() {
 // ---- crane staging ----
 
 void CarTransportController::SetCranePositions() {
-  const MissionInfo& m = activeLevelMission;
-  switch (m.type) {
-    case MissionType::MobileCrane: {
-      CarParkInTruck* slots = trailerSlots();
-      for (const MobileCraneInfo& info : m.mobielCraneData) {
-        copyPose(mobileCrane, info.MobileCranePos);
-        copyPose(mobileCranePick, info.pickpoint);
-        // The crane sets its car down on the upper deck.
-        copyPose(mobileCraneDrop.get(), slots ? slots->deckCar(0) : nullptr);
-      }
+  switch (activeLevelMission.type) {
+    case MissionType::MobileCrane:
+      stageMobileCrane();
       break;
-    }
     case MissionType::Craneloading:
-      if (m.level == 8) {
-        // Level 8 picks its cars from fixed spots on the quay.
-        for (const CraneTransformInfo& info : m.CraneData) {
-          copyPose(carToPick1, info.CarPick1);
-          copyPose(carToPick2, info.CarPick2);
-          copyPose(carToDrop1, info.CarDrop1);
-          copyPose(carToDrop2, info.CarDrop2);
-          copyPose(staticCrane, info.CranePos);
-          copyPose(dummyShip, info.ShipPos);
-          copyPose(dropTrig1, info.TrigPos1);
-          copyPose(dropTrig2, info.TrigPos2);
-        }
-      } else {
-        // The cars are taken off the truck: they ride on the trailer until lifted.
-        CarParkInTruck* slots = trailerSlots();
-        GameObject* slot0 = slots ? slots->deckCar(0) : nullptr;
-        GameObject* slot2 = slots ? slots->deckCar(2) : nullptr;
-        if (Transform* trailer = myActiveTrailer ? &myActiveTrailer->transform() : nullptr) {
-          for (GameObject* o : {slot0, slot2, carToPick1.get(), carToPick2.get()})
-            if (o) o->transform().setParent(trailer);
-        } else {
-          log::error("CarTransportController: no trailer to stage the crane cars on");
-        }
-        auto takeSlot = [](GameObject* to, GameObject* slot) {
-          if (!to || !slot) return;
-          copyPose(to, slot);
-          to->transform().setLocalScale(slot->transform().localScale());
-        };
-        for (const CraneTransformInfo& info : m.CraneData) {
-          takeSlot(carToPick1.get(), slot0);
-          takeSlot(carToPick2.get(), slot2);
-          copyPose(carToDrop1, info.CarDrop1);
-          copyPose(carToDrop2, info.CarDrop2);
-          copyPose(staticCrane, info.CranePos);
-          copyPose(dummyShip, info.ShipPos);
-          copyPose(dropTrig1, info.TrigPos1);
-          copyPose(dropTrig2, info.TrigPos2);
-        }
-      }
+      if (activeLevelMission.level == 8)
+        stagePortCraneOnQuay();
+      else
+        stagePortCraneOnTrailer();
       break;
     default:
       break;
+  }
+}
+
+void CarTransportController::stageMobileCrane() {
+  CarParkInTruck* slots = trailerSlots();
+  for (const MobileCraneInfo& info : activeLevelMission.mobielCraneData) {
+    copyPose(mobileCrane, info.MobileCranePos);
+    copyPose(mobileCranePick, info.pickpoint);
+    // The crane sets its car down on the upper deck.
+    copyPose(mobileCraneDrop.get(), slots ? slots->deckCar(0) : nullptr);
+  }
+}
+
+// Level 8 picks its cars from fixed spots on the quay.
+void CarTransportController::stagePortCraneOnQuay() {
+  for (const CraneTransformInfo& info : activeLevelMission.CraneData) {
+    copyPose(carToPick1, info.CarPick1);
+    copyPose(carToPick2, info.CarPick2);
+    copyPose(carToDrop1, info.CarDrop1);
+    copyPose(carToDrop2, info.CarDrop2);
+    copyPose(staticCrane, info.CranePos);
+    copyPose(dummyShip, info.ShipPos);
+    copyPose(dropTrig1, info.TrigPos1);
+    copyPose(dropTrig2, info.TrigPos2);
+  }
+}
+
+// The cars are taken off the truck: they ride on the trailer until lifted.
+void CarTransportController::stagePortCraneOnTrailer() {
+  CarParkInTruck* slots = trailerSlots();
+  GameObject* slot0 = slots ? slots->deckCar(0) : nullptr;
+  GameObject* slot2 = slots ? slots->deckCar(2) : nullptr;
+  if (Transform* trailer = myActiveTrailer ? &myActiveTrailer->transform() : nullptr) {
+    for (GameObject* o : {slot0, slot2, carToPick1.get(), carToPick2.get()})
+      if (o) o->transform().setParent(trailer);
+  } else {
+    log::error("CarTransportController: no trailer to stage the crane cars on");
+  }
+  auto takeSlot = [](GameObject* to, GameObject* slot) {
+    if (!to || !slot) return;
+    copyPose(to, slot);
+    to->transform().setLocalScale(slot->transform().localScale());
+  };
+  for (const CraneTransformInfo& info : activeLevelMission.CraneData) {
+    takeSlot(carToPick1.get(), slot0);
+    takeSlot(carToPick2.get(), slot2);
+    copyPose(carToDrop1, info.CarDrop1);
+    copyPose(carToDrop2, info.CarDrop2);
+    copyPose(staticCrane, info.CranePos);
+    copyPose(dummyShip, info.ShipPos);
+    copyPose(dropTrig1, info.TrigPos1);
+    copyPose(dropTrig2, info.TrigPos2);
   }
 }
 

@@ -151,6 +151,20 @@ class CarTransportController : public Component, public MissionSource {
   static constexpr double kTypeInterval = 0.07;
 
  private:
+  // The start of each mission type (SetGamePlayByMissionType picks one).
+  void startEmptyTruck();
+  void startLoadCars();
+  void startTransportLoaded();
+  void startUnloadCars();
+  void startPortCrane();
+  void startShip();
+  void startMobileCrane();
+  void enableTrailerTrigger();
+  // The staging of each crane level (SetCranePositions picks one).
+  void stageMobileCrane();
+  void stagePortCraneOnQuay();
+  void stagePortCraneOnTrailer();
+
   void typeInstruction(size_t index);
   void setBlendCut(bool cut);
 
