@@ -56,7 +56,7 @@ class WindowClient {
   class RenderStep : public System {
    public:
     explicit RenderStep(WindowClient& c) : client_(c) {}
-    int order() const override { return 1000; }  // after every other system's render step
+    SystemOrder order() const override { return SystemOrder::WindowRender; }
     const char* systemName() const override { return "window renderer"; }
     void render() override { client_.renderFrame(); }
 

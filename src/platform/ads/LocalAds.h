@@ -156,7 +156,7 @@ class LocalAds final : public AdService, public ConsentService, public System {
   size_t pendingWork() const;
 
   // ---- System ----
-  int order() const override { return -950; }  // after input, before the interface events
+  SystemOrder order() const override { return SystemOrder::Adverts; }
   const char* systemName() const override { return "ads"; }
   void beginFrame() override;
   void update() override;

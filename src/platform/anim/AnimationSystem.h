@@ -17,7 +17,7 @@ class AnimationSystem : public System {
   static AnimationSystem& of(Engine& e);
   static AnimationSystem& current() { return of(engine()); }
 
-  int order() const override { return 110; }
+  SystemOrder order() const override { return SystemOrder::Animation; }
   const char* systemName() const override { return "animation"; }
   void update() override;
 

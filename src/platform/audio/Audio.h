@@ -49,7 +49,7 @@ class Audio : public System, public std::enable_shared_from_this<Audio> {
   std::vector<VoiceInfo> voicesOf(const std::string& clip) const;
 
   // System: advances every voice by the unscaled frame time.
-  int order() const override { return 600; }
+  SystemOrder order() const override { return SystemOrder::Audio; }
   const char* systemName() const override { return "audio"; }
   void update() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/camera/CameraSystem.h"
 #include "platform/engine/Engine.h"
 
 namespace at {
@@ -22,10 +23,26 @@ void Camera::describe(Type<Camera>& t) {
       .field("aspect", &Camera::aspect);
 }
 
+namespace {
+
+// A camera whose object (or one above it) is to be destroyed at the end of
+// the frame no longer counts.
+bool goingAway(const Camera& c) {
+  if (c.destroyed()) return true;
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (t->gameObject().destroyed()) return true;
+  return false;
+}
+
+}  // namespace
+
+void Camera::onEnable() { CameraSystem::of(engine()).camerasChanged(); }
+void Camera::onDisable() { CameraSystem::of(engine()).camerasChanged(); }
+
 Camera* Camera::main() {
   Camera* best = nullptr;
-  for (auto* c : engine().findObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  for (Camera* c : CameraSystem::of(engine()).liveCameras()) {
+    if (goingAway(*c)) continue;
     if (c->gameObject().compareTag("MainCamera")) return c;
     if (!best || c->depth > best->depth) best = c;
   }
@@ -34,8 +51,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (auto* c : engine().findObjectsOfType<Camera>())
-    if (c->enabled()) out.push_back(c);
+  for (Camera* c : CameraSystem::of(engine()).liveCameras())
+    if (!goingAway(*c)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
 }

@@ -34,6 +34,9 @@ class Camera : public Component {
   Vec4 rect{0, 0, 1, 1};        // viewport x, y, width, height as fractions of the screen
   float aspect = 16.0f / 9.0f;  // width / height; the renderer keeps it up to date
 
+  void onEnable() override;
+  void onDisable() override;
+
   // The first enabled camera tagged "MainCamera", else the enabled camera of
   // greatest depth; nullptr when there is none.
   static Camera* main();

@@ -92,6 +92,17 @@ bool CameraSystem::isShakeRunning(int id) const {
 
 void CameraSystem::stopAllShakes() { shakes_.clear(); }
 
+const std::vector<Camera*>& CameraSystem::liveCameras() {
+  if (!camerasKnown_ || camerasEpoch_ != engine_->hierarchyEpoch()) {
+    cameras_.clear();
+    for (Camera* c : engine_->findObjectsOfType<Camera>())
+      if (c->enabled()) cameras_.push_back(c);
+    camerasKnown_ = true;
+    camerasEpoch_ = engine_->hierarchyEpoch();
+  }
+  return cameras_;
+}
+
 bool CameraSystem::isShaking(const GameObject* target) const {
   for (auto& s : shakes_)
     if (target ? s->target.get() == target : s->mainCamera) return true;

@@ -10,6 +10,7 @@
 
 namespace at {
 
+class Camera;
 class CameraBrain;
 class VirtualCamera;
 
@@ -27,7 +28,7 @@ class CameraSystem : public System {
   static CameraSystem& of(Engine& e);
   static CameraSystem& current() { return of(engine()); }
 
-  int order() const override { return 200; }
+  SystemOrder order() const override { return SystemOrder::Cameras; }
   const char* systemName() const override { return "cameras"; }
   void lateUpdate() override;
 
@@ -40,6 +41,12 @@ class CameraSystem : public System {
   // The brain showing `vcam` (nullptr when none does).
   CameraBrain* brainShowing(const VirtualCamera* vcam) const;
   unsigned long nextStamp() { return ++stamp_; }
+
+  // Enabled render cameras on active objects, in scene order: kept between
+  // frames, made again only after a camera comes or goes or the hierarchy
+  // changes (Camera::main() asks for it several times a frame).
+  const std::vector<Camera*>& liveCameras();
+  void camerasChanged() { camerasKnown_ = false; }
 
   // Shakes `target` (nullptr: the main render camera) for shakeSpec.duration.
   // Returns an id for stopShake.
@@ -63,6 +70,9 @@ class CameraSystem : public System {
   std::vector<std::unique_ptr<Shake>> shakes_;
   unsigned long stamp_ = 0;
   int nextShakeId_ = 1;
+  std::vector<Camera*> cameras_;
+  bool camerasKnown_ = false;
+  unsigned long camerasEpoch_ = 0;
 };
 
 }  // namespace at

@@ -10,7 +10,11 @@
 
 namespace at {
 
-class Collider;    // platform/physics
+class Collider;  // platform/physics
+class ComponentIndex;
+namespace detail {
+struct ComponentClassList;
+}
 struct Collision;  // platform/physics
 class Value;
 
@@ -20,6 +24,11 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // The per-frame hooks a class overrides (found when its type is
+  // registered), so that the engine calls each only where it does something.
+  static constexpr unsigned kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u;
+  static constexpr unsigned kAllHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
 
   // Lifecycle hooks (see the frame order in the engine).
   virtual void awake() {}
@@ -37,6 +46,9 @@ class Component : public Object {
   virtual void onCollisionStay(const Collision&) {}
   virtual void onCollisionExit(const Collision&) {}
   virtual void onParticleCollision(GameObject&) {}
+  // A registered field was written by name (a scene file, a script, a tween):
+  // a component that keeps a copy of its fields elsewhere refreshes it.
+  virtual void onValidate() {}
 
   GameObject& gameObject() const { return *owner_; }
   // nullptr until the component is added to an object.
@@ -79,13 +91,18 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class ComponentIndex;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // onEnable ran and was not yet matched by onDisable
   bool destroyRequested_ = false;
-  size_t slot_ = 0;  // index in the engine's component table
+  bool startQueued_ = false;  // waiting in the engine's queue of components to start
+  size_t slot_ = 0;           // index in the engine's component table (creation order)
+  size_t phaseSlot_[3] = {};  // index in the engine's fixed update, update and late update lists
+  detail::ComponentClassList* indexList_ = nullptr;  // the engine's list of this component's class
+  size_t indexSlot_ = 0;                             // and the index in it
 };
 
 }  // namespace at

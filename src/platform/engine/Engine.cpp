@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "platform/log/Log.h"
 #include "platform/reflect/TypeInfo.h"
@@ -52,9 +53,13 @@ void Engine::setPrefs(std::unique_ptr<SettingsStore> store) { prefs_ = std::move
 SettingsStore& Engine::prefs() { return *prefs_; }
 
 void Engine::addSystem(System* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+  for (System* other : systems_)
+    if (other->order() == s->order())
+      throw std::logic_error(std::string("systems ") + other->systemName() + " and " + s->systemName() +
+                             " claim the same place in the frame order");
   systems_.push_back(s);
-  std::stable_sort(systems_.begin(), systems_.end(),
-                   [](System* a, System* b) { return a->order() < b->order(); });
+  std::sort(systems_.begin(), systems_.end(), [](System* a, System* b) { return a->order() < b->order(); });
 }
 
 void Engine::removeSystem(System* s) { std::erase(systems_, s); }
@@ -135,37 +140,77 @@ void Engine::frame(double realDelta) {
   prefs_->commit();
 }
 
+namespace {
+
+constexpr size_t kFixedPhase = 0, kUpdatePhase = 1, kLatePhase = 2;
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+// The hooks the engine calls on a component each frame or step.
+unsigned hooksOf(const Component& c) {
+  const TypeInfo* t = c.typeInfo();
+  return t && t->cppType && *t->cppType == typeid(c) ? t->hooks : Component::kAllHooks;
+}
+
+}  // namespace
+
 void Engine::runFixedUpdates() {
-  size_t n = components_.size();
+  auto& list = phases_[kFixedPhase];
+  size_t n = list.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     guarded(c, "fixed update", [c] { c->fixedUpdate(); });
   }
 }
 
+bool Engine::createdLater(const Component* a, const Component* b) { return a->slot_ > b->slot_; }
+
 void Engine::runStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awakened_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
+  // As one pass over the components in creation order: a component that
+  // becomes ready during the pass starts in it when it comes later in that
+  // order than the one starting, otherwise at the next start step.
+  if (startQueue_.empty()) return;
+  startPass_.swap(startQueue_);
+  startQueue_.clear();
+  std::make_heap(startPass_.begin(), startPass_.end(), createdLater);
+  size_t cursor = 0;
+  while (!startPass_.empty()) {
+    std::pop_heap(startPass_.begin(), startPass_.end(), createdLater);
+    Component* c = startPass_.back();
+    startPass_.pop_back();
+    if (c->slot_ < cursor) {
+      startLater_.push_back(c);
+      continue;
+    }
+    cursor = c->slot_;
+    c->startQueued_ = false;
+    if (c->started_ || !c->awakened_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     guarded(c, "start", [c] { c->start(); });
+    for (Component* ready : startQueue_) {
+      startPass_.push_back(ready);
+      std::push_heap(startPass_.begin(), startPass_.end(), createdLater);
+    }
+    startQueue_.clear();
   }
+  startQueue_.swap(startLater_);
 }
 
 void Engine::runUpdates() {
-  size_t n = components_.size();
+  auto& list = phases_[kUpdatePhase];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     guarded(c, "update", [c] { c->update(); });
   }
 }
 
 void Engine::runLateUpdates() {
-  size_t n = components_.size();
+  auto& list = phases_[kLatePhase];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     guarded(c, "late update", [c] { c->lateUpdate(); });
   }
@@ -184,6 +229,34 @@ void Engine::registerObject(std::unique_ptr<GameObject> obj) {
 void Engine::registerComponent(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  index_.add(c);
+  const unsigned hooks = hooksOf(c);
+  for (size_t p = 0; p < 3; ++p) {
+    if (hooks & (1u << p)) {
+      c.phaseSlot_[p] = phases_[p].size();
+      phases_[p].push_back(&c);
+    } else {
+      c.phaseSlot_[p] = kNoSlot;
+    }
+  }
+}
+
+void Engine::unregisterComponent(Component& c) {
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  index_.remove(c);
+  for (size_t p = 0; p < 3; ++p) {
+    const size_t slot = c.phaseSlot_[p];
+    if (slot < phases_[p].size() && phases_[p][slot] == &c) phases_[p][slot] = nullptr;
+  }
+  if (c.startQueued_) dropFromStartQueues(c);
+  tablesDirty_ = true;
+}
+
+void Engine::dropFromStartQueues(Component& c) {
+  c.startQueued_ = false;
+  std::erase(startQueue_, &c);
+  std::erase(startLater_, &c);
+  if (std::erase(startPass_, &c)) std::make_heap(startPass_.begin(), startPass_.end(), createdLater);
 }
 
 void Engine::awakeComponent(Component& c) {
@@ -194,6 +267,10 @@ void Engine::awakeComponent(Component& c) {
 
 void Engine::enableComponent(Component& c) {
   c.enableCalled_ = true;
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
   guarded(&c, "onEnable", [&c] { c.onEnable(); });
 }
 
@@ -235,10 +312,12 @@ GameObject* Engine::attach(BuiltObjects built, Scene* scene, GameObject* parent)
     if (parent) {
       r->transform_.parent_ = &parent->transform_;
       parent->transform_.children_.push_back(&r->transform_);
+      r->transform_.forgetWorld();
     } else {
       scene->roots_.push_back(r);
     }
   }
+  hierarchyChanged();
   for (auto* r : roots) {
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     r->refreshActive(parentActive);
@@ -295,6 +374,7 @@ GameObject* Engine::instantiate(const TemplateRef& t, const Vec3& position, cons
     root->transform_.localPosition_ = position;
     root->transform_.localRotation_ = glm::normalize(rotation);
   }
+  root->transform_.forgetWorld();
   return attach(std::move(*built), nullptr, parent);
 }
 
@@ -318,6 +398,7 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
     root->transform_.localPosition_ = Vec3(pt.worldToLocal() * Vec4(position, 1.0f));
     root->transform_.localRotation_ = glm::normalize(glm::inverse(pt.rotation()) * rotation);
   }
+  root->transform_.forgetWorld();
   Scene* scene = parent ? parent->scene_
                         : (original.scene_ && !original.scene_->isPersistent() ? original.scene_ : active_);
   return attach(std::move(*built), scene, parent);
@@ -357,6 +438,7 @@ void Engine::dontDestroyOnLoad(GameObject& obj) {
   if (obj.scene_ == persistent_.get()) return;
   if (obj.scene_) std::erase(obj.scene_->roots_, &obj);
   persistent_->roots_.push_back(&obj);
+  hierarchyChanged();
   std::vector<GameObject*> stack{&obj};
   while (!stack.empty()) {
     GameObject* g = stack.back();
@@ -417,12 +499,15 @@ void Engine::destroyNow(GameObject& obj) {
   for (auto* g : subtree)
     for (auto& c : g->components_)
       if (c->awakened_) guarded(c.get(), "onDestroy", [&c] { c->onDestroy(); });
-  for (auto* g : subtree)
+  for (auto* g : subtree) {
     for (auto* s : std::vector<System*>(systems_)) s->onObjectDestroyed(*g);
+    if (g->queued_) forgetChanges(*g);
+  }
   // Unlink from the hierarchy.
   if (Transform* p = obj.transform_.parent_) {
     std::erase(p->children_, &obj.transform_);
     obj.transform_.parent_ = nullptr;
+    obj.transform_.forgetWorld();
   } else if (obj.scene_) {
     std::erase(obj.scene_->roots_, &obj);
   }
@@ -430,7 +515,7 @@ void Engine::destroyNow(GameObject& obj) {
     GameObject* g = *it;
     for (auto& c : g->components_) {
       cancelInvoke(*c);
-      if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+      unregisterComponent(*c);
     }
     if (g->slot_ < objects_.size() && objects_[g->slot_].get() == g) {
       objects_[g->slot_].reset();
@@ -445,8 +530,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.enableCalled_) disableComponent(c);
   if (c.awakened_) guarded(&c, "onDestroy", [&c] { c.onDestroy(); });
   cancelInvoke(c);
-  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
-  tablesDirty_ = true;
+  unregisterComponent(c);
   if (owner) {
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -462,6 +546,11 @@ void Engine::compactTables() {
   tablesDirty_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (size_t p = 0; p < 3; ++p) {
+    std::erase(phases_[p], nullptr);
+    for (size_t i = 0; i < phases_[p].size(); ++i) phases_[p][i]->phaseSlot_[p] = i;
+  }
+  index_.compact();
   std::erase_if(objects_, [](const auto& p) { return !p; });
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }
@@ -481,6 +570,91 @@ std::vector<GameObject*> Engine::allObjects(bool includeInactive) const {
     for (auto* r : s->roots_) walk(walk, r);
   for (auto* r : persistent_->roots_) walk(walk, r);
   return out;
+}
+
+// ---------------------------------------------------------------- changes
+
+void Engine::noteChanged(GameObject& obj, std::uint8_t watches) {
+  for (std::size_t i = 0; i < kChangeWatches; ++i)
+    if (watches & (1u << i)) changes_[i].push_back(&obj);
+  obj.queued_ = static_cast<std::uint8_t>(obj.queued_ | watches);
+}
+
+void Engine::reparented(GameObject& obj) {
+  hierarchyChanged();
+  for (auto* s : std::vector<System*>(systems_)) s->onReparented(obj);
+}
+
+void Engine::forgetChanges(GameObject& obj) {
+  for (auto& list : changes_) std::erase(list, &obj);
+  obj.queued_ = 0;
+}
+
+std::vector<GameObject*> Engine::takeChanges(ChangeWatch w) {
+  const auto i = static_cast<std::size_t>(w);
+  std::vector<GameObject*> out;
+  out.swap(changes_[i]);
+  const auto bit = static_cast<std::uint8_t>(1u << i);
+  for (GameObject* g : out) g->queued_ = static_cast<std::uint8_t>(g->queued_ & ~bit);
+  return out;
+}
+
+// ---------------------------------------------------------------- by type
+
+bool Engine::findable(const Component& c, bool includeInactive) const {
+  // What a walk of allObjects() reaches: not below an object that is to be
+  // destroyed, and active unless asked otherwise.
+  if (c.destroyRequested_ || !c.owner_) return false;
+  if (!includeInactive && !c.owner_->activeInHierarchy_) return false;
+  for (const Transform* t = &c.owner_->transform_; t; t = t->parent_)
+    if (t->owner_.destroyRequested_) return false;
+  return true;
+}
+
+std::vector<Component*> Engine::ofType(std::type_index type, ComponentIndex::Matcher matches,
+                                       bool includeInactive) const {
+  std::vector<Component*> found;
+  index_.forEach(type, matches, [&](Component* c) {
+    if (findable(*c, includeInactive)) found.push_back(c);
+  });
+  sortInSceneOrder(found);
+  return found;
+}
+
+Component* Engine::firstOfType(std::type_index type, ComponentIndex::Matcher matches,
+                               bool includeInactive) const {
+  std::vector<Component*> found = ofType(type, matches, includeInactive);
+  return found.empty() ? nullptr : found.front();
+}
+
+void Engine::stampSceneOrder() const {
+  if (stampedEpoch_ == hierarchyEpoch_) return;
+  stampedEpoch_ = hierarchyEpoch_;
+  size_t next = 0;
+  auto walk = [&](auto& self, const GameObject* g) -> void {
+    g->sceneOrder_ = next++;
+    for (auto* c : g->transform_.children_) self(self, &c->gameObject());
+  };
+  for (auto& s : scenes_)
+    for (auto* r : s->roots_) walk(walk, r);
+  for (auto* r : persistent_->roots_) walk(walk, r);
+}
+
+void Engine::sortInSceneOrder(std::vector<Component*>& found) const {
+  if (found.size() < 2) return;
+  // An object's components in their order on it; objects in walk order.
+  auto indexOnOwner = [](const Component* c) {
+    const auto& list = c->owner_->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == c) return i;
+    return list.size();
+  };
+  stampSceneOrder();
+  std::vector<std::pair<std::pair<size_t, size_t>, Component*>> keyed;
+  keyed.reserve(found.size());
+  for (Component* c : found) keyed.push_back({{c->owner_->sceneOrder_, indexOnOwner(c)}, c});
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < found.size(); ++i) found[i] = keyed[i].second;
 }
 
 GameObject* Engine::findObject(std::string_view path) const {

@@ -21,10 +21,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneSource.h"
@@ -44,6 +47,23 @@ struct AsyncLoad {
   bool failed = false;
   int sceneIndex = -1;
 };
+
+namespace detail {
+template <typename T>
+bool isInstance(const Component& c) {
+  if constexpr (std::is_same_v<T, Component>)
+    return true;
+  else
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+template <typename T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 struct EngineOptions {
   unsigned seed = 1;
@@ -79,6 +99,8 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(S)));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
+  // Systems run in their SystemOrder; a second system at a taken place is a
+  // programming error (std::logic_error).
   void addSystem(System* s);
   void removeSystem(System* s);
   std::mt19937& random() { return rng_; }
@@ -111,25 +133,45 @@ class Engine {
   void dontDestroyOnLoad(GameObject& obj);
 
   // Every live object in scene order (roots in order, each depth-first).
+  // A walk over the whole scene: for tools and scripts, not for every frame.
   std::vector<GameObject*> allObjects(bool includeInactive = true) const;
   GameObject* findObject(std::string_view path) const;  // "/Root/Child" over the loaded scenes
   GameObject* findWithTag(std::string_view tag) const;  // first active one
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // Components by type, as a walk over allObjects() would find them (scene
+  // order; the first of an object's components first), from the engine's
+  // per-type lists: the cost is what is found, not the size of the scene.
   template <typename T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (auto* o : allObjects(includeInactive))
-      if (includeInactive || o->activeInHierarchy())
-        if (auto* c = o->getComponent<T>()) return c;
-    return nullptr;
+    Component* c = firstOfType(typeid(T), &detail::isInstance<T>, includeInactive);
+    return c ? detail::componentAs<T>(c) : nullptr;
   }
   template <typename T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<Component*> found = ofType(typeid(T), &detail::isInstance<T>, includeInactive);
     std::vector<T*> out;
-    for (auto* o : allObjects(includeInactive))
-      if (includeInactive || o->activeInHierarchy())
-        for (auto* c : o->getComponents<T>()) out.push_back(c);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::componentAs<T>(c));
     return out;
   }
+  // Calls f(T*) for every live component of type T on an object active in
+  // the hierarchy, in no particular order: for per-frame passes over many
+  // components (the renderer's extraction) that do not care about order.
+  // Objects below one that is to be destroyed at the end of the frame are
+  // still visited until then.
+  template <typename T, typename F>
+  void forEachOfType(F&& f) const {
+    index_.forEach(typeid(T), &detail::isInstance<T>, [&](Component* c) {
+      if (!c->destroyed() && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
+        f(detail::componentAs<T>(c));
+    });
+  }
+
+  // The watched objects whose pose or layer changed since the last call, each
+  // once (see ChangeWatch); destroyed ones are left out.
+  std::vector<GameObject*> takeChanges(ChangeWatch w);
+  // Bumped whenever objects join, move in or reorder the hierarchy.
+  unsigned long hierarchyEpoch() const { return hierarchyEpoch_; }
 
   // ---- calls by name ----
   // Calls a registered operation on a component; logs and returns nothing
@@ -199,6 +241,10 @@ class Engine {
   // lifecycle
   void registerObject(std::unique_ptr<GameObject> obj);
   void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  void dropFromStartQueues(Component& c);
+  // Creation order, in which the start step goes through components (as a min-heap).
+  static bool createdLater(const Component* a, const Component* b);
   void runCreation(GameObject& root);
   void activateHierarchy(GameObject& obj);
   void onActivated(GameObject& obj);    // became active in hierarchy
@@ -218,6 +264,17 @@ class Engine {
   void destroyNow(GameObject& obj);
   void destroyComponentNow(Component& c);
   void compactTables();
+  // queries by type
+  std::vector<Component*> ofType(std::type_index type, ComponentIndex::Matcher matches,
+                                 bool includeInactive) const;
+  Component* firstOfType(std::type_index type, ComponentIndex::Matcher matches, bool includeInactive) const;
+  bool findable(const Component& c, bool includeInactive) const;
+  void sortInSceneOrder(std::vector<Component*>& found) const;
+  void stampSceneOrder() const;
+  void hierarchyChanged() { ++hierarchyEpoch_; }
+  void noteChanged(GameObject& obj, std::uint8_t watches);
+  void reparented(GameObject& obj);
+  void forgetChanges(GameObject& obj);
   void processLoads();
   bool applyLoad(int index, bool additive);
   void unloadAllScenes();
@@ -234,7 +291,19 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // nulls are compacted at frame end
   std::vector<Component*> components_;                // creation order; nulls compacted
+  // The components with a fixed update, an update, a late update (creation
+  // order; nulls compacted), and the ones enabled but not yet started.
+  std::vector<Component*> phases_[3];
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startPass_;   // the start step being run (a heap by creation order)
+  std::vector<Component*> startLater_;  // met during that step, but earlier in creation order
   bool tablesDirty_ = false;
+  mutable ComponentIndex index_;
+  // Bumped when objects join, move in or reorder the hierarchy; scene-order
+  // stamps on the objects are good for the epoch they were made in.
+  unsigned long hierarchyEpoch_ = 0;
+  mutable unsigned long stampedEpoch_ = ~0ul;
+  std::vector<GameObject*> changes_[kChangeWatches];
 
   std::list<std::unique_ptr<NamedCall>> calls_;
   std::list<std::unique_ptr<Sequence>> sequences_;

@@ -94,6 +94,7 @@ void GameObject::reparent(GameObject* newParent) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
+  transform_.forgetWorld();
   if (newParent) {
     newParent->transform_.children_.push_back(&transform_);
     if (newParent->scene_ != scene_) {
@@ -110,7 +111,36 @@ void GameObject::reparent(GameObject* newParent) {
   } else if (scene_) {
     scene_->roots_.push_back(this);
   }
-  if (engine_) refreshActive(newParent ? newParent->activeInHierarchy_ : true);
+  if (engine_) {
+    engine_->reparented(*this);
+    refreshActive(newParent ? newParent->activeInHierarchy_ : true);
+  }
+}
+
+void GameObject::hierarchyChanged() {
+  if (engine_) engine_->hierarchyChanged();
+}
+
+void GameObject::setLayer(int l) {
+  if (layer_ == l) return;
+  layer_ = l;
+  changed();
+}
+
+void GameObject::watchChanges(ChangeWatch w, bool on) {
+  const auto i = static_cast<std::size_t>(w);
+  std::uint16_t& count = watchCount_[i];
+  if (on)
+    ++count;
+  else if (count > 0)
+    --count;
+  const auto bit = static_cast<std::uint8_t>(1u << i);
+  watching_ = static_cast<std::uint8_t>(count > 0 ? watching_ | bit : watching_ & ~bit);
+}
+
+void GameObject::changed() {
+  const auto fresh = static_cast<std::uint8_t>(watching_ & ~queued_);
+  if (fresh && engine_) engine_->noteChanged(*this, fresh);
 }
 
 void GameObject::dontDestroyOnLoad() {

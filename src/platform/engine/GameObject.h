@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,14 @@ class Component;
 class Engine;
 class Scene;
 
+// Systems that keep their own copy of objects (the physics world's colliders)
+// watch the objects they copied: a change of pose (the object's or one
+// above it) or of layer puts a watched object on the engine's list of
+// changes for that watcher (Engine::takeChanges), so that the system looks
+// at what changed instead of at everything.
+enum class ChangeWatch : std::uint8_t { Physics, Renderer };
+inline constexpr int kChangeWatches = 2;
+
 class GameObject final : public Object {
  public:
   explicit GameObject(std::string name = "GameObject");
@@ -25,7 +34,7 @@ class GameObject final : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -95,6 +104,9 @@ class GameObject final : public Object {
   // Keeps the object (it must be a root) across replacing scene loads.
   void dontDestroyOnLoad();
 
+  // Counted: each watch on needs a watch off.
+  void watchChanges(ChangeWatch w, bool on);
+
  private:
   friend class Engine;
   friend class Component;
@@ -109,6 +121,9 @@ class GameObject final : public Object {
   static bool isDying(const Component& c);
   void reparent(GameObject* newParent);
   void refreshActive(bool parentActive);
+  void hierarchyChanged();
+  // The pose or the layer changed: watchers hear of it.
+  void changed();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -120,7 +135,11 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Engine* engine_ = nullptr;
   Scene* scene_ = nullptr;
-  size_t slot_ = 0;  // index in the engine's object table
+  size_t slot_ = 0;                // index in the engine's object table
+  mutable size_t sceneOrder_ = 0;  // place in a walk of the scenes (see Engine::stampSceneOrder)
+  std::uint16_t watchCount_[kChangeWatches] = {};
+  std::uint8_t watching_ = 0;  // a bit per ChangeWatch with a count above 0
+  std::uint8_t queued_ = 0;    // a bit per ChangeWatch whose list holds the object
 };
 
 }  // namespace at

@@ -15,6 +15,7 @@ void Engine::setSceneSource(std::shared_ptr<SceneSource> source) { source_ = std
 
 Scene& Engine::createScene(const std::string& name, int index) {
   scenes_.push_back(std::make_unique<Scene>(index, name, nextSceneHandle_++));
+  hierarchyChanged();
   if (!active_) active_ = scenes_.back().get();
   return *scenes_.back();
 }
@@ -161,6 +162,7 @@ bool Engine::applyLoad(int index, bool additive) {
   auto scene = std::make_unique<Scene>(index, source_->nameOf(index), nextSceneHandle_++);
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
+  hierarchyChanged();
   if (!additive || !active_) active_ = raw;
   attach(std::move(*built), raw, nullptr);
   log::info("scene {} ({}) {}", index, raw->name(), additive ? "added" : "loaded");
@@ -173,6 +175,7 @@ void Engine::unloadAllScenes() {
     for (auto* r : roots) destroyNow(*r);
   }
   scenes_.clear();
+  hierarchyChanged();
   active_ = nullptr;
   // Named calls and sequences of destroyed components end with them.
   calls_.remove_if([](const std::unique_ptr<NamedCall>& c) { return !c->target; });

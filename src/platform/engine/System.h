@@ -5,11 +5,26 @@ namespace at {
 
 class GameObject;
 
+// The one order in which the engine calls its systems within each phase of a
+// frame, earliest first. Every system has its own value: no two tie, so the
+// order never depends on which module happened to install first.
+enum class SystemOrder : int {
+  Input,            // the devices are read before anything reacts to them
+  VirtualInput,     // named buttons from the input just read
+  Adverts,          // advert callbacks reach the main thread before the interface reacts
+  InterfaceEvents,  // pointer events on the interface
+  Tweens,           // tweened objects are in place before physics takes their poses
+  Physics,
+  Animation,
+  Cameras,  // after everything that moves what they follow
+  Audio,
+  WindowRender,  // the window client draws after every other system's render step
+};
+
 class System {
  public:
   virtual ~System() = default;
-  // Lower runs first within each phase.
-  virtual int order() const { return 0; }
+  virtual SystemOrder order() const = 0;
   virtual const char* systemName() const = 0;
 
   virtual void beginFrame() {}         // 1. read input
@@ -19,7 +34,8 @@ class System {
   virtual void render() {}             // 7.
   virtual void endFrame() {}           // after end-of-frame sequences
   virtual void onObjectDestroyed(GameObject&) {}
-  virtual void onSceneChanged() {}  // after a replacing load was applied
+  virtual void onReparented(GameObject&) {}  // the object (and all below it) has a new parent
+  virtual void onSceneChanged() {}           // after a replacing load was applied
 };
 
 }  // namespace at

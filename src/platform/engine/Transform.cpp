@@ -8,7 +8,14 @@ namespace at {
 
 void Transform::touch() {
   ++revision_;
+  known_ = 0;
+  if (owner_.watching_ & ~owner_.queued_) owner_.changed();
   for (auto* c : children_) c->touch();
+}
+
+void Transform::forgetWorld() {
+  known_ = 0;
+  for (auto* c : children_) c->forgetWorld();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -25,23 +32,43 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (!(known_ & kWorldMatrix)) {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorld() * local : local;
+    known_ |= kWorldMatrix;
+  }
+  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+  if (!(known_ & kWorldPosition)) {
+    worldPosition_ = Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+    known_ |= kWorldPosition;
+  }
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!(known_ & kWorldRotation)) {
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    known_ |= kWorldRotation;
+  }
+  return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (!(known_ & kWorldScale)) {
+    worldScale_ = parent_->lossyScale() * localScale_;
+    known_ |= kWorldScale;
+  }
+  return worldScale_;
+}
 
 void Transform::setPosition(const Vec3& p) {
   if (!parent_) {
@@ -60,8 +87,21 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-  setPosition(p);
-  setRotation(q);
+  // One change for both (the children are told once).
+  if (parent_) {
+    localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  touch();
+}
+
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  touch();
 }
 
 Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
@@ -142,6 +182,7 @@ void Transform::setSiblingIndex(int index) {
   sib.erase(std::find(sib.begin(), sib.end(), this));
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  owner_.hierarchyChanged();
 }
 
 bool Transform::isChildOf(const Transform& other) const {

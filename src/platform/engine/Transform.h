@@ -1,5 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent.
+// The world values are worked out when first asked for and kept until the
+// transform or one above it changes.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +27,7 @@ class Transform {
   void setLocalPosition(const Vec3& p);
   void setLocalRotation(const Quat& q);
   void setLocalScale(const Vec3& s);
+  void setLocalPositionAndRotation(const Vec3& p, const Quat& q);
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(quatFromEuler(e)); }
 
@@ -80,6 +84,11 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void touch();
+  // Forgets the world values of this transform and those below it (its
+  // parent changed without a local change).
+  void forgetWorld();
+
+  enum : std::uint8_t { kWorldMatrix = 1, kWorldPosition = 2, kWorldRotation = 4, kWorldScale = 8 };
 
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
@@ -88,6 +97,11 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned revision_ = 0;
+  mutable std::uint8_t known_ = 0;  // which world values below are up to date
+  mutable Mat4 worldMatrix_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace at

@@ -166,7 +166,7 @@ class Input : public System {
   const std::vector<PointerChange>& pointerChanges() const { return changes_; }
 
   // ---- System ----
-  int order() const override { return -1000; }
+  SystemOrder order() const override { return SystemOrder::Input; }
   const char* systemName() const override { return "input"; }
   void beginFrame() override;
 

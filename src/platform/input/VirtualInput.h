@@ -32,7 +32,7 @@ class VirtualInput : public System {
   void setAxis(const std::string& name, float value);
   float getAxis(std::string_view name) const;
 
-  int order() const override { return -990; }
+  SystemOrder order() const override { return SystemOrder::VirtualInput; }
   const char* systemName() const override { return "virtual input"; }
   void beginFrame() override;
 

@@ -77,11 +77,12 @@ class PhysicsSystem : public System {
   // components call it when they end contacts).
   void deliverEvents();
 
-  int order() const override { return 100; }
+  SystemOrder order() const override { return SystemOrder::Physics; }
   const char* systemName() const override { return "physics"; }
   void physicsStep(double dt) override;
   void update() override;
   void endFrame() override;
+  void onReparented(GameObject& obj) override;
 
  private:
   friend class Rigidbody;
@@ -91,6 +92,8 @@ class PhysicsSystem : public System {
   void remove(Rigidbody* rb);
   void add(Collider* c);
   void remove(Collider* c);
+  // Has the collider look at its fields, pose and body before the next step.
+  void queueSync(Collider* c, bool findBody);
   Collider* colliderOf(phys::ColliderId id) const;
   std::vector<Rigidbody*> bodiesParentsFirst() const;
   void deliver(const phys::ContactEvent& e);
@@ -100,7 +103,12 @@ class PhysicsSystem : public System {
   Engine& engine_;
   std::unique_ptr<phys::World> world_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> colliders_;
+  std::vector<Collider*> colliders_;  // enabled ones, in the order they joined
+  std::uint64_t joined_ = 0;
+  // The enabled colliders of each object, for the objects whose pose or
+  // layer changed (ChangeWatch::Physics), and the colliders to sync.
+  std::unordered_map<const GameObject*, std::vector<Collider*>> byObject_;
+  std::vector<Collider*> syncQueue_;
   std::unordered_map<phys::ColliderId, Ref<Collider>> byId_;
   bool delivering_ = false;
 };

@@ -316,9 +316,14 @@ class Type {
         T* obj = self(t);
         Reflect<M>::set(obj->*member, v);
         (obj->*member).setOrigin(obj->ownerOrNull(), ti->name, name);
+        obj->onValidate();
       };
     } else {
-      f.set = [member](Target t, const Value& v) { Reflect<M>::set(self(t)->*member, v); };
+      f.set = [member](Target t, const Value& v) {
+        T* obj = self(t);
+        Reflect<M>::set(obj->*member, v);
+        if constexpr (std::is_base_of_v<Component, T>) obj->onValidate();
+      };
     }
     info_.fields.push_back(std::move(f));
     return *this;
@@ -453,6 +458,21 @@ const TypeInfo& recordTypeInfo() {
   return *info;
 }
 
+// Whether T (or a class between it and Component) overrides a hook: then
+// &T::hook is a member of that class, not of Component. A hook overridden
+// where it cannot be named from here (private) counts as overridden too.
+template <typename T>
+constexpr unsigned overriddenHooks() {
+  unsigned hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>; })
+    hooks |= Component::kFixedUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; })
+    hooks |= Component::kUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; })
+    hooks |= Component::kLateUpdateHook;
+  return hooks;
+}
+
 template <typename T>
 TypeInfo& registerComponent(const char* name, const TypeInfo* base) {
   TypeInfo& ti = TypeRegistry::global().add(name, std::type_index(typeid(T)));
@@ -460,6 +480,8 @@ TypeInfo& registerComponent(const char* name, const TypeInfo* base) {
   ti.isComponent = true;
   if constexpr (!std::is_abstract_v<T>) ti.factory = [] { return std::unique_ptr<Component>(new T()); };
   ti.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+  ti.cppType = &typeid(T);
+  ti.hooks = overriddenHooks<T>();
   return ti;
 }
 

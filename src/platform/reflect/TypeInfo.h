@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/reflect/Value.h"
@@ -155,6 +156,11 @@ class TypeInfo {
   std::vector<OpInfo> ops;
   // Record support: make a default record and reach its storage.
   std::function<std::shared_ptr<void>()> makeRecord;
+  // Components: the C++ class, and the per-frame hooks it overrides
+  // (Component::kUpdateHook...). A subclass that is not registered itself
+  // gets every hook called.
+  const std::type_info* cppType = nullptr;
+  unsigned hooks = ~0u;
 
   const FieldInfo* findField(std::string_view n) const;  // own first, then base
   const OpInfo* findOp(std::string_view n) const;

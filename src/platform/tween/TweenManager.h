@@ -25,7 +25,7 @@ class TweenManager : public System {
   static TweenManager& of(Engine& e);
   static TweenManager& current() { return of(engine()); }
 
-  int order() const override { return 100; }
+  SystemOrder order() const override { return SystemOrder::Tweens; }
   const char* systemName() const override { return "tweens"; }
   void update() override;
   void onSceneChanged() override;

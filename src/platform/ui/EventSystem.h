@@ -64,7 +64,7 @@ class EventSystem : public System {
   // Processes one pointer change now (the frame's changes come from Input).
   void process(const PointerChange& c);
 
-  int order() const override { return -900; }
+  SystemOrder order() const override { return SystemOrder::InterfaceEvents; }
   const char* systemName() const override { return "interface events"; }
   void beginFrame() override;
   void onObjectDestroyed(GameObject& obj) override;

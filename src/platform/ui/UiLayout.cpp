@@ -166,16 +166,11 @@ UiRect UiRect::intersect(const UiRect& o) const {
 }
 
 std::vector<UiItem> collectUi(const Engine& e, Vec2 screenSize) {
-  // Found by registered type rather than by cast: this runs every frame
-  // over every object.
+  // Canvases themselves (not types made from them), in scene order.
   std::vector<Canvas*> roots;
   const TypeInfo& canvasType = Canvas::staticType();
-  for (auto* obj : e.allObjects(false))
-    for (const auto& comp : obj->components())
-      if (comp->typeInfo() == &canvasType && !comp->destroyed()) {
-        auto* c = static_cast<Canvas*>(comp.get());
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-      }
+  for (Canvas* c : e.findObjectsOfType<Canvas>())
+    if (c->typeInfo() == &canvasType && c->enabled() && c->isRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     int ma = a->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
     int mb = b->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
