@@ -152,10 +152,17 @@ void Collider::attachTo(Rigidbody* rb) {
   }
 }
 
-void Collider::sync() {
+void Collider::onValidate() {
+  if (backend_ && isActiveAndEnabled()) system().queueSync(this, false);
+}
+
+void Collider::sync(bool findBody) {
   if (!backend_ || !backend_->enabled()) return;
-  Rigidbody* rb = findRigidbody();
-  if (rb != rigidbody_.get() || (rb && backend_->body() != rb->body())) attachTo(rb);
+  Rigidbody* rb = rigidbody_.get();
+  if (findBody) {
+    rb = findRigidbody();
+    if (rb != rigidbody_.get() || (rb && backend_->body() != rb->body())) attachTo(rb);
+  }
 
   try {
     phys::Shape s = fullShape(shape(), center, transform().lossyScale());

@@ -4,8 +4,10 @@
 // object's layer, its scale the object's world scale. Trigger colliders
 // report overlaps instead of pushing.
 //
-// The plain fields are configuration; changes take effect before the next
-// physics step.
+// The plain fields are configuration; changes made by name (scene files,
+// scripts, tweens) take effect before the next physics step. Code that writes
+// them directly calls onValidate() afterwards.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,7 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void onValidate() override;
 
  protected:
   // The shape in the collider's own frame, unscaled.
@@ -51,8 +54,9 @@ class Collider : public Component {
   friend class Rigidbody;
 
   Rigidbody* findRigidbody() const;
-  // Before a step: follow changes of fields, layer, scale, pose and body.
-  void sync();
+  // Before a step: follow changes of fields, layer, scale and pose, and
+  // (after a reparent) find the body it moves with again.
+  void sync(bool findBody);
   void attachTo(Rigidbody* rb);
   phys::Pose framePose() const;
   PhysicsSystem& system() const;
@@ -65,6 +69,11 @@ class Collider : public Component {
   float appliedFriction_ = 0.6f;
   float appliedBounciness_ = 0.0f;
   phys::Pose lastPose_;  // world pose, or pose relative to the body when attached
+  // The physics system's bookkeeping: when it joined the system (the order
+  // of syncs), and whether a sync is waiting (and must find its body).
+  std::uint64_t joined_ = 0;
+  bool syncQueued_ = false;
+  bool findBodyQueued_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -30,13 +30,48 @@ void PhysicsSystem::remove(Rigidbody* rb) { std::erase(bodies_, rb); }
 void PhysicsSystem::add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
     colliders_.push_back(c);
+    c->joined_ = ++joined_;
+    byObject_[&c->gameObject()].push_back(c);
+    c->gameObject().watchChanges(ChangeWatch::Physics, true);
   }
   if (c->backend()) byId_[c->backend()->id()] = Ref<Collider>(c);
+  // What changed while it was off is pushed by its next sync.
+  queueSync(c, false);
 }
 
 void PhysicsSystem::remove(Collider* c) {
-  std::erase(colliders_, c);
+  if (std::erase(colliders_, c)) {
+    auto it = byObject_.find(&c->gameObject());
+    if (it != byObject_.end()) {
+      std::erase(it->second, c);
+      if (it->second.empty()) byObject_.erase(it);
+    }
+    c->gameObject().watchChanges(ChangeWatch::Physics, false);
+  }
+  if (c->syncQueued_) {
+    std::erase(syncQueue_, c);
+    c->syncQueued_ = c->findBodyQueued_ = false;
+  }
   if (c->backend()) byId_.erase(c->backend()->id());
+}
+
+void PhysicsSystem::queueSync(Collider* c, bool findBody) {
+  if (findBody) c->findBodyQueued_ = true;
+  if (c->syncQueued_) return;
+  c->syncQueued_ = true;
+  syncQueue_.push_back(c);
+}
+
+void PhysicsSystem::onReparented(GameObject& obj) {
+  // The colliders below may move with another body now.
+  std::vector<const GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    if (auto it = byObject_.find(g); it != byObject_.end())
+      for (Collider* c : it->second) queueSync(c, true);
+    for (const Transform* ch : g->transform().children()) stack.push_back(&ch->gameObject());
+  }
 }
 
 Collider* PhysicsSystem::colliderOf(phys::ColliderId id) const {
@@ -48,8 +83,21 @@ void PhysicsSystem::syncTransforms() {
   for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) {
     if (rb->isActiveAndEnabled()) rb->syncToBody();
   }
-  for (Collider* c : std::vector<Collider*>(colliders_)) {
-    if (c->isActiveAndEnabled()) c->sync();
+  // Only what changed: the colliders on objects that moved (or whose parents
+  // did) or changed layer, whose fields were written, that were re-enabled
+  // or reparented, in the order they joined, as a pass over all would go.
+  for (GameObject* g : engine_.takeChanges(ChangeWatch::Physics))
+    if (auto it = byObject_.find(g); it != byObject_.end())
+      for (Collider* c : it->second) queueSync(c, false);
+  if (syncQueue_.empty()) return;
+  std::vector<Collider*> batch;
+  batch.swap(syncQueue_);
+  std::sort(batch.begin(), batch.end(),
+            [](const Collider* a, const Collider* b) { return a->joined_ < b->joined_; });
+  for (Collider* c : batch) {
+    const bool findBody = c->findBodyQueued_;
+    c->syncQueued_ = c->findBodyQueued_ = false;
+    if (c->isActiveAndEnabled()) c->sync(findBody);
   }
 }
 

@@ -148,8 +148,7 @@ void Rigidbody::restoreAfterFrame() {
       transform().localRotation() != shownLocal_.rotation) {
     return;
   }
-  transform().setLocalPosition(trueLocal_.position);
-  transform().setLocalRotation(trueLocal_.rotation);
+  transform().setLocalPositionAndRotation(trueLocal_.position, trueLocal_.rotation);
 }
 
 Vec3 Rigidbody::velocity() const {

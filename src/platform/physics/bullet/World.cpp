@@ -121,6 +121,17 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   bool detectAtStart = true;
   World* owner = nullptr;
 
+  // Only what moves by itself needs new bounds every step: static colliders
+  // get theirs when placed or moved (Collider::setWorldPose), and colliders
+  // riding on a body when it moves (Collider::syncSatellite). Bullet's own
+  // pass would touch every static object of the level twice a step.
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive()) updateSingleAabb(body);
+    }
+  }
+
  protected:
   void internalSingleStepSimulation(btScalar timeStep) override {
     if (m_internalPreTickCallback) m_internalPreTickCallback(this, timeStep);
