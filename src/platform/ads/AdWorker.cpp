@@ -58,7 +58,8 @@ void AdWorker::post(double delay, Job job) {
     if (due <= clock_) due = clock_ + 1e-9;
     jobs_.emplace(std::make_pair(due, nextSeq_++), std::move(job));
   }
-  wake_.notify_all();
+  // Nothing posted is due before the clock moves on, so the worker sleeps
+  // until advanceTo makes it due.
 }
 
 bool AdWorker::dueLocked() const { return !jobs_.empty() && jobs_.begin()->first.first <= clock_; }
@@ -66,6 +67,8 @@ bool AdWorker::dueLocked() const { return !jobs_.empty() && jobs_.begin()->first
 bool AdWorker::advanceTo(double now, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   if (now > clock_) clock_ = now;
+  // Most frames nothing is due: the worker is neither woken nor waited for.
+  if (!busy_ && !dueLocked()) return true;
   wake_.notify_all();
   return idle_.wait_for(lock, timeout, [this] { return !busy_ && !dueLocked(); });
 }
