@@ -191,11 +191,16 @@ void ParticleEffect::simulate(float dt) {
   std::optional<ParticleWorld::Step> world;
   if (collision && !particles_.empty()) world = ParticleWorld::current().beginStep(collidesWith);
   std::vector<Ref<GameObject>> hits;
-  float damp = std::max(0.0f, 1.0f - drag * dt);
-  for (auto& p : particles_) {
+  const float damp = std::max(0.0f, 1.0f - drag * dt);
+  const float fall = gravity * kGravity * dt;
+  // One pass: particles move, and the ones whose time is up (or that ended
+  // on a hit) are dropped, the others keeping their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity.y -= gravity * kGravity * dt;
+    p.velocity.y -= fall;
     p.velocity *= damp;
     Vec3 next = p.position + p.velocity * dt;
     if (world) {
@@ -212,10 +217,12 @@ void ParticleEffect::simulate(float dt) {
       }
     }
     p.position = next;
-    float t = p.normalizedAge();
-    p.color = Color::lerp(startColor, endColor, t);
+    p.color = Color::lerp(startColor, endColor, p.normalizedAge());
+    if (p.age >= p.lifetime) continue;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
   if (!emitting_ && particles_.empty()) playing_ = false;
 
   // Messages go out after the step, so that a receiver may stop or clear
