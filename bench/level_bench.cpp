@@ -26,6 +26,7 @@ void BM_Level(benchmark::State& state) {
     return;
   }
   at::Engine& engine = app.engine();
+  const unsigned long epoch0 = engine.hierarchyEpoch();
   long frames = 0;
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -35,6 +36,7 @@ void BM_Level(benchmark::State& state) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
+  state.counters["hierarchy_changes"] = static_cast<double>(engine.hierarchyEpoch() - epoch0);
   state.counters["objects"] = static_cast<double>(engine.allObjects().size());
   at::log::setEcho(true);
 }
