@@ -8,6 +8,11 @@ namespace at {
 
 AT_REGISTER(Scrollbar)
 
+// ValueTrack reads the direction by its order.
+static_assert(static_cast<int>(ScrollbarDirection::RightToLeft) == 1 &&
+              static_cast<int>(ScrollbarDirection::BottomToTop) == 2 &&
+              static_cast<int>(ScrollbarDirection::TopToBottom) == 3);
+
 void Scrollbar::describe(Type<Scrollbar>& t) {
   t.property("value", &Scrollbar::value, &Scrollbar::setValue)
       .property("size", &Scrollbar::size, &Scrollbar::setSize)
@@ -19,22 +24,10 @@ void Scrollbar::describe(Type<Scrollbar>& t) {
       .op("setValueWithoutNotify", &Scrollbar::setValueWithoutNotify);
 }
 
-float Scrollbar::quantise(float v) const {
+float Scrollbar::settle(float v) const {
   v = std::clamp(v, 0.0f, 1.0f);
   if (steps_ > 1) v = std::round(v * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
   return v;
-}
-
-void Scrollbar::set(float v, bool notify) {
-  if (!gameObject().attached()) {
-    value_ = v;
-    return;
-  }
-  float nv = quantise(v);
-  if (nv == value_) return;
-  value_ = nv;
-  updateVisuals();
-  if (notify) onValueChanged.invoke(Value(value_));
 }
 
 void Scrollbar::setValue(float v) { set(v, true); }
@@ -48,14 +41,6 @@ void Scrollbar::setSize(float s) {
 void Scrollbar::setNumberOfSteps(int n) {
   steps_ = std::max(0, n);
   if (gameObject().attached()) set(value_, true);
-}
-
-bool Scrollbar::horizontal() const {
-  return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
-}
-
-bool Scrollbar::reversed() const {
-  return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
 }
 
 // The value that puts the handle's centre under a screen position.
@@ -90,16 +75,7 @@ void Scrollbar::onDrag(const PointerEvent& e) {
 
 void Scrollbar::onMove(MoveDirection d) {
   if (!isInteractable()) return;
-  bool along = horizontal() ? (d == MoveDirection::Left || d == MoveDirection::Right)
-                            : (d == MoveDirection::Up || d == MoveDirection::Down);
-  if (!along) {
-    Selectable::onMove(d);
-    return;
-  }
-  float step = steps_ > 1 ? 1.0f / static_cast<float>(steps_ - 1) : 0.1f;
-  bool increase = d == MoveDirection::Right || d == MoveDirection::Up;
-  if (reversed()) increase = !increase;
-  setValue(value_ + (increase ? step : -step));
+  if (!stepAlong(d, steps_ > 1 ? 1.0f / static_cast<float>(steps_ - 1) : 0.1f)) Selectable::onMove(d);
 }
 
 void Scrollbar::updateVisuals() {
@@ -115,7 +91,7 @@ void Scrollbar::updateVisuals() {
 void Scrollbar::awake() {
   Selectable::awake();
   size_ = std::clamp(size_, 0.0f, 1.0f);
-  value_ = quantise(value_);
+  value_ = settle(value_);
   updateVisuals();
 }
 

@@ -7,12 +7,13 @@
 #include "platform/reflect/SceneEvent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ValueTrack.h"
 
 namespace at {
 
 AT_ENUM_CLASS(ScrollbarDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
-class Scrollbar : public Selectable, public DragHandler {
+class Scrollbar : public Selectable, public DragHandler, private ValueTrack<Scrollbar> {
   AT_COMPONENT(Scrollbar, Selectable)
  public:
   static void describe(Type<Scrollbar>& t);
@@ -36,14 +37,13 @@ class Scrollbar : public Selectable, public DragHandler {
   void awake() override;
 
  private:
-  float quantise(float v) const;
-  void set(float v, bool notify);
+  friend class ValueTrack<Scrollbar>;
+  // Within 0..1, on a step when there are steps.
+  float settle(float v) const;
   void updateVisuals();
-  bool horizontal() const;
-  bool reversed() const;
   float valueAt(Vec2 screenPos) const;
 
-  float value_ = 0, size_ = 0.2f;
+  float size_ = 0.2f;
   int steps_ = 0;  // 0 or 1: continuous
   float grabOffset_ = 0;
 };

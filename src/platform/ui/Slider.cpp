@@ -8,6 +8,11 @@ namespace at {
 
 AT_REGISTER(Slider)
 
+// ValueTrack reads the direction by its order.
+static_assert(static_cast<int>(SliderDirection::RightToLeft) == 1 &&
+              static_cast<int>(SliderDirection::BottomToTop) == 2 &&
+              static_cast<int>(SliderDirection::TopToBottom) == 3);
+
 void Slider::describe(Type<Slider>& t) {
   t.property("minValue", &Slider::minValue, &Slider::setMinValue)
       .property("maxValue", &Slider::maxValue, &Slider::setMaxValue)
@@ -22,27 +27,13 @@ void Slider::describe(Type<Slider>& t) {
       .op("setValueWithoutNotify", &Slider::setValueWithoutNotify);
 }
 
-float Slider::clampValue(float v) const {
+float Slider::settle(float v) const {
   if (v < min_)
     v = min_;
   else if (v > max_)
     v = max_;
   if (whole_) v = std::round(v);
   return v;
-}
-
-void Slider::set(float v, bool notify) {
-  // While the scene is being built the fields arrive in any order; the value
-  // is clamped once the slider wakes.
-  if (!gameObject().attached()) {
-    value_ = v;
-    return;
-  }
-  float nv = clampValue(v);
-  if (nv == value_) return;
-  value_ = nv;
-  updateVisuals();
-  if (notify) onValueChanged.invoke(Value(value_));
 }
 
 void Slider::setValue(float v) { set(v, true); }
@@ -73,14 +64,6 @@ void Slider::setWholeNumbers(bool w) {
   if (gameObject().attached()) set(value_, true);
 }
 
-bool Slider::horizontal() const {
-  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-}
-
-bool Slider::reversed() const {
-  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-}
-
 void Slider::setFromPointer(Vec2 pos) {
   UiRect r = screenRectOf(gameObject(), input().screenSize());
   float len = horizontal() ? r.width() : r.height();
@@ -101,16 +84,7 @@ void Slider::onDrag(const PointerEvent& e) {
 
 void Slider::onMove(MoveDirection d) {
   if (!isInteractable()) return;
-  bool along = horizontal() ? (d == MoveDirection::Left || d == MoveDirection::Right)
-                            : (d == MoveDirection::Up || d == MoveDirection::Down);
-  if (!along) {
-    Selectable::onMove(d);
-    return;
-  }
-  float step = whole_ ? 1.0f : (max_ - min_) * 0.1f;
-  bool increase = d == MoveDirection::Right || d == MoveDirection::Up;
-  if (reversed()) increase = !increase;
-  setValue(value_ + (increase ? step : -step));
+  if (!stepAlong(d, whole_ ? 1.0f : (max_ - min_) * 0.1f)) Selectable::onMove(d);
 }
 
 void Slider::updateVisuals() {
@@ -129,7 +103,7 @@ void Slider::updateVisuals() {
 
 void Slider::awake() {
   Selectable::awake();
-  value_ = clampValue(value_);
+  value_ = settle(value_);
   updateVisuals();
 }
 

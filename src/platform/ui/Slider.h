@@ -8,12 +8,13 @@
 #include "platform/reflect/SceneEvent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ValueTrack.h"
 
 namespace at {
 
 AT_ENUM_CLASS(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
-class Slider : public Selectable, public DragHandler {
+class Slider : public Selectable, public DragHandler, private ValueTrack<Slider> {
   AT_COMPONENT(Slider, Selectable)
  public:
   static void describe(Type<Slider>& t);
@@ -44,14 +45,13 @@ class Slider : public Selectable, public DragHandler {
   void awake() override;
 
  private:
-  float clampValue(float v) const;
-  void set(float v, bool notify);
+  friend class ValueTrack<Slider>;
+  // Clamped to the range, rounded for whole numbers.
+  float settle(float v) const;
   void setFromPointer(Vec2 screenPos);
   void updateVisuals();
-  bool horizontal() const;
-  bool reversed() const;
 
-  float min_ = 0, max_ = 1, value_ = 0;
+  float min_ = 0, max_ = 1;
   bool whole_ = false;
 };
 
