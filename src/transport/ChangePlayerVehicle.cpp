@@ -211,6 +211,39 @@ void ChangePlayerVehicle::takeOver(GameObject* vehicle) {
   toggleEngineSound();
 }
 
+void ChangePlayerVehicle::handOverToNextCar(bool hideParked) {
+  GameObject* parked = car(carCounter);
+  carsControllerFunc(Cars, carCounter, false, "Untagged");
+  stopEngineOf(parked);
+  if (auto* vc = controllerOf(parked)) vc->setEnabled(false);
+  if (hideParked && parked) parked->setActive(false);
+  ++carCounter;
+  GameObject* next = car(carCounter);
+  if (next) next->setActive(true);
+  showEntry(checkPointsBeforeForLoading, carCounter, true);
+  hornClip = carHornClip;
+  carsControllerFunc(Cars, carCounter, true, "Player");
+  takeOver(next);
+  showExtrInstructionMessage();
+}
+
+void ChangePlayerVehicle::handOverUnloadingCar(const std::vector<Ref<GameObject>>& list, int index,
+                                               int marker) {
+  GameObject* next =
+      index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
+  if (auto* rb = bodyOf(next)) rb->interpolation = RigidbodyInterpolation::Interpolate;
+  carsControllerFunc(list, index, true, "Player");
+  takeOver(next);
+  showEntry(checkPointsForUnloading, marker, true);
+}
+
+void ChangePlayerVehicle::clearLevel(const char* why) {
+  if (gameManager)
+    gameManager->LevelClear();
+  else
+    log::error("{}: {} but there is no level controller to clear the level", describe(), why);
+}
+
 void ChangePlayerVehicle::setPhase(GameStatus status) {
   if (currentGameStatus == status) return;
   currentGameStatus = status;
@@ -352,25 +385,12 @@ void ChangePlayerVehicle::disableTruckCheckPoints() { showObject(truckCheckpoint
 void ChangePlayerVehicle::changeTargrtVehicle() {
   setCameraMode(static_cast<int>(DrivingCameraMode::TPS));
   if (carCounter < static_cast<int>(Cars.size()) - 1) {
-    carsControllerFunc(Cars, carCounter, false, "Untagged");
-    stopEngineOf(car(carCounter));
-    if (auto* vc = controllerOf(car(carCounter))) vc->setEnabled(false);
-    ++carCounter;
-    GameObject* next = car(carCounter);
-    if (next) next->setActive(true);
-    showEntry(checkPointsBeforeForLoading, carCounter, true);
-    hornClip = carHornClip;
-    carsControllerFunc(Cars, carCounter, true, "Player");
-    takeOver(next);
-    showExtrInstructionMessage();
+    handOverToNextCar(false);
   } else {
-    if (switchControlsToTruck) {
+    if (switchControlsToTruck)
       truckHandOver(true);
-    } else if (gameManager) {
-      gameManager->LevelClear();
-    } else {
-      log::error("{}: the last car is in but there is no level controller to clear the level", describe());
-    }
+    else
+      clearLevel("the last car is in");
     carsControllerFunc(Cars, carCounter, false, "Untagged");
     stopEngineOf(car(carCounter));
     truckControllerFunc(TransporterTruck.get(), true);
@@ -381,25 +401,10 @@ void ChangePlayerVehicle::changeTargrtVehicle() {
 void ChangePlayerVehicle::changeTargrtVehicleCarWash() {
   setCameraMode(static_cast<int>(DrivingCameraMode::TPS));
   if (carCounter >= static_cast<int>(Cars.size()) - 1) {
-    if (gameManager)
-      gameManager->LevelClear();
-    else
-      log::error("{}: no level controller to clear the level", describe());
+    clearLevel("the last car is washed");
     return;
   }
-  GameObject* washed = car(carCounter);
-  carsControllerFunc(Cars, carCounter, false, "Untagged");
-  stopEngineOf(washed);
-  if (auto* vc = controllerOf(washed)) vc->setEnabled(false);
-  if (washed) washed->setActive(false);
-  ++carCounter;
-  GameObject* next = car(carCounter);
-  if (next) next->setActive(true);
-  showEntry(checkPointsBeforeForLoading, carCounter, true);
-  hornClip = carHornClip;
-  carsControllerFunc(Cars, carCounter, true, "Player");
-  takeOver(next);
-  showExtrInstructionMessage();
+  handOverToNextCar(true);
 }
 
 // ---- unloading ----
@@ -462,11 +467,7 @@ void ChangePlayerVehicle::UnloadCars() {
   }
   if (carCounter <= 0) return;
   if (WillCameraTop) setCameraMode(static_cast<int>(DrivingCameraMode::TOP));
-  GameObject* next = car(carCounter - 1);
-  if (auto* rb = bodyOf(next)) rb->interpolation = RigidbodyInterpolation::Interpolate;
-  carsControllerFunc(Cars, carCounter - 1, true, "Player");
-  takeOver(next);
-  showEntry(checkPointsForUnloading, carCounter - 1, true);
+  handOverUnloadingCar(Cars, carCounter - 1, carCounter - 1);
   hornClip = carHornClip;
 }
 
@@ -475,12 +476,7 @@ void ChangePlayerVehicle::deactivateLastCar() {
   stopEngineOf(car(carCounter - 1));
   if (carCounter > 0) {
     --carCounter;
-    if (carCounter == 0) {
-      if (gameManager)
-        gameManager->LevelClear();
-      else
-        log::error("{}: the last car is out but there is no level controller to clear the level", describe());
-    }
+    if (carCounter == 0) clearLevel("the last car is out");
   }
 }
 
@@ -492,11 +488,7 @@ void ChangePlayerVehicle::loadExtraCars() {
   hornClip = carHornClip;
   showObject(fixedCameraToggler, true);
   if (extraCarsCounter >= static_cast<int>(extraCars.size())) {
-    if (gameManager)
-      gameManager->LevelClear();
-    else
-      log::error("{}: the extra cars are done but there is no level controller to clear the level",
-                 describe());
+    clearLevel("the extra cars are done");
     return;
   }
   GameObject* next = extraCars[static_cast<size_t>(extraCarsCounter)].get();
@@ -534,13 +526,7 @@ void ChangePlayerVehicle::unloadExtraCars() {
   }
   if (extraCarsCounter <= 0) return;
   setCameraMode(static_cast<int>(DrivingCameraMode::TOP));
-  const int index = extraCarsCounter - 1;
-  GameObject* next =
-      index < static_cast<int>(extraCars.size()) ? extraCars[static_cast<size_t>(index)].get() : nullptr;
-  if (auto* rb = bodyOf(next)) rb->interpolation = RigidbodyInterpolation::Interpolate;
-  carsControllerFunc(extraCars, index, true, "Player");
-  takeOver(next);
-  showEntry(checkPointsForUnloading, extraCarsCounter + static_cast<int>(Cars.size()) - 1, true);
+  handOverUnloadingCar(extraCars, extraCarsCounter - 1, extraCarsCounter + static_cast<int>(Cars.size()) - 1);
 }
 
 void ChangePlayerVehicle::deactivateLastExtraCar() {

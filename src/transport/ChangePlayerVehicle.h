@@ -175,6 +175,14 @@ class ChangePlayerVehicle : public Component, public VehicleSwitcher {
   // The truck hand-over at the end of loading (and at start); `announce`
   // types the carrying instruction when the phase changes.
   void truckHandOver(bool announce);
+  // Loading: the car in hand is parked (and hidden when `hideParked`) and
+  // the next car of Cars is handed to the player with its route marker.
+  void handOverToNextCar(bool hideParked);
+  // Unloading: car `index` of `list` is handed to the player, with the
+  // unloading route marker `marker`.
+  void handOverUnloadingCar(const std::vector<Ref<GameObject>>& list, int index, int marker);
+  // The level controller clears the level; without one, `why` is logged.
+  void clearLevel(const char* why);
   // Changes the phase; a change shows the new phase's instruction.
   void setPhase(GameStatus status);
   void usePrimaryPanel();
