@@ -28,11 +28,18 @@ void SpeedReadout::update() {
   GameObject* player = GameControllerNEW::playerRef.get();
   const VehicleController* vc = player ? player->getComponent<VehicleController>() : nullptr;
   const bool driving = vc && vc->isActiveAndEnabled();
-  const int speed = driving ? static_cast<int>(std::lround(vc->speed())) : -1;
-  const std::string gear = driving ? gearName(vc->currentGear(), vc->direction(), vc->speed()) : "-";
+  // Hidden while the player works a crane or anything else that does not drive.
+  if (driving != shown_) {
+    shown_ = driving;
+    if (auto* plate = getComponent<Image>()) plate->setEnabled(driving);
+    for (Transform* child : transform().children()) child->gameObject().setActive(driving);
+  }
+  if (!driving) return;
+  const int speed = static_cast<int>(std::lround(vc->speed()));
+  const std::string gear = gearName(vc->currentGear(), vc->direction(), vc->speed());
   if (speed != shownSpeed_) {
     shownSpeed_ = speed;
-    if (Text* t = speedText.get()) t->setText(speed < 0 ? "-- km/h" : std::to_string(speed) + " km/h");
+    if (Text* t = speedText.get()) t->setText(std::to_string(speed) + " km/h");
   }
   if (gear != shownGear_) {
     shownGear_ = gear;

@@ -1,7 +1,7 @@
 #pragma once
 // The speed and gear of the vehicle the player drives, on the heads-up
-// display: "42 km/h" and "R", "N" or the forward gear's number. Blank
-// ("-- km/h") while the player works something that does not drive.
+// display: "42 km/h" and "R", "N" or the forward gear's number. Hidden
+// while the player works something that does not drive (a crane).
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -25,7 +25,8 @@ class SpeedReadout : public Component {
   void update() override;
 
  private:
-  int shownSpeed_ = -2;  // what the labels show, to write them only on a change
+  int shownSpeed_ = -1;  // what the labels show, to write them only on a change
+  bool shown_ = true;
   std::string shownGear_;
 };
 

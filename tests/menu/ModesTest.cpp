@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuBuilder.h"
+#include "menu/ModeGate.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
 #include "platform/tween/Ease.h"
@@ -372,4 +373,48 @@ TEST(Rewards, EachPayoutLocksTheButtonsForThreeSeconds) {
   EXPECT_TRUE(locked());
   runUntil(me.engine, t0 + 11.0);
   EXPECT_TRUE(interactable());
+}
+
+// A mode card tells the truth about its mode: open modes show no padlock or
+// shade on their lock image (which the menu still shows by its own rule),
+// closed ones say what opens them.
+TEST(Modes, CardsShowTheirRealGate) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int openAbove;
+    int parkingClears;
+    bool open;
+  };
+  const Case cases[] = {
+      {"parking and dog always enter", "", 0, 0, true},
+      {"stunts after nine parking clears", "levelsClearedParking", 9, 9, false},
+      {"stunts after ten", "levelsClearedParking", 9, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    at::Engine engine;
+    engine.prefs().setInt("levelsClearedParking", c.parkingClears);
+    auto& card = engine.createObject("Card");
+    card.setActive(false);
+    auto& lock = engine.createObject("Lock", &card);
+    lock.addComponent<at::Image>().color = at::Color{0, 0, 0, 0.6f};
+    auto& padlock = engine.createObject("Padlock", &lock);
+    auto& rule = engine.createObject("Rule", &card);
+    auto& ruleText = engine.createObject("Text", &rule).addComponent<at::Text>();
+    auto& gate = card.addComponent<at::ModeGate>();
+    gate.progressKey = c.key;
+    gate.openAbove = c.openAbove;
+    gate.lockImage.reset(&lock);
+    gate.rulePanel.reset(&rule);
+    gate.ruleText.reset(&ruleText);
+    gate.rule = "CLEAR 10 PARKING LEVELS TO OPEN";
+    card.setActive(true);  // the mode screen opens
+    EXPECT_EQ(gate.isOpen(), c.open);
+    EXPECT_TRUE(lock.activeSelf());  // the lock image's showing is left to the menu
+    EXPECT_EQ(padlock.activeSelf(), !c.open);
+    EXPECT_FLOAT_EQ(lock.getComponent<at::Image>()->color.a, c.open ? 0.0f : 0.6f);
+    EXPECT_EQ(rule.activeSelf(), !c.open);
+    EXPECT_EQ(ruleText.text, "CLEAR 10 PARKING LEVELS TO OPEN");
+  }
 }

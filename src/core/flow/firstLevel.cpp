@@ -31,7 +31,8 @@ void firstLevel::describe(Type<firstLevel>& t) {
       .op("showNext", &firstLevel::showNext)
       .op("LoadingPanelMessagefunc", &firstLevel::LoadingPanelMessagefunc)
       .op("activateNextScene", &firstLevel::activateNextScene)
-      .op("disableLoadingPanel", &firstLevel::disableLoadingPanel);
+      .op("disableLoadingPanel", &firstLevel::disableLoadingPanel)
+      .op("skipWelcome", &firstLevel::skipWelcome);
 }
 
 void firstLevel::onEnable() {
@@ -96,8 +97,29 @@ void firstLevel::LoadingPanelMessagefunc() {
 }
 
 void firstLevel::activateNextScene() {
+  if (menuAdded_) return;
+  menuAdded_ = true;
   engine().loadSceneAdditive(mainMenuNumber);
   invoke("disableLoadingPanel", 3);
+}
+
+namespace {
+// The menu scene is added at the end of the frame; the panel lifts once it is in.
+constexpr double kLiftAfterSkip = 0.2;
+}  // namespace
+
+void firstLevel::skipWelcome() {
+  stopSequence("showIns");
+  stopSequence("showNext");
+  cancelInvoke("LoadingPanelMessagefunc");
+  if (Text* t = Companytext.get()) t->setText("ARMY CAR TRANSPORT");
+  if (Text* t = Message.get()) t->setText(kWelcomeMessage);
+  if (!menuAdded_) {
+    menuAdded_ = true;
+    engine().loadSceneAdditive(mainMenuNumber);
+  }
+  cancelInvoke("disableLoadingPanel");
+  invoke("disableLoadingPanel", kLiftAfterSkip);
 }
 
 void firstLevel::disableLoadingPanel() { flow::setActive(*this, loadingPanel, "loadingPanel", false); }

@@ -43,6 +43,12 @@ class firstLevel : public Component {
   void LoadingPanelMessagefunc();
   void activateNextScene();
   void disableLoadingPanel();
+  // A click or a key on the welcome: the texts complete at once and the menu
+  // comes up now instead of after the typing and the loading messages.
+  void skipWelcome();
+
+ private:
+  bool menuAdded_ = false;
 };
 
 }  // namespace at

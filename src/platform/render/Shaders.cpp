@@ -120,9 +120,13 @@ void main() {
       L /= max(d, 1e-4);
       float att = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
       att *= att;
-      if (uLightColor[i].w > -1.5)
+      float ndl = max(dot(N, L), 0.0);
+      if (uLightColor[i].w > -1.5) {
         att *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-L, uLightDir[i].xyz));
-      light += uLightColor[i].rgb * att * max(dot(N, L), 0.0);
+        // A beam (headlights) lights the road it grazes, not only what faces it.
+        ndl = dot(N, L) > -0.1 ? 0.35 + 0.65 * ndl : 0.0;
+      }
+      light += uLightColor[i].rgb * att * ndl;
     }
     col = base.rgb * light;
     if (vParams.z > 0.0) {

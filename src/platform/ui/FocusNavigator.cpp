@@ -263,7 +263,13 @@ void FocusNavigator::placeMark() {
       mark->transform().setSiblingIndex(cap->siblingIndex());
   }
   if (!mark->activeSelf()) mark->setActive(true);
-  // The cap names the key that presses the focused control (or moves a slider).
+  // The cap names the key that presses the focused control (or moves a
+  // slider), unless the control's own cap already says Return.
+  bool ownReturn = false;
+  for (ButtonKey* k : sel->getComponents<ButtonKey>())
+    for (const std::string& key : k->keys) ownReturn = ownReturn || key == "return" || key == "enter";
+  if (GameObject* cap = markKey_ ? &markKey_->transform().parent()->gameObject() : nullptr)
+    if (cap->activeSelf() == ownReturn) cap->setActive(!ownReturn);
   if (Text* label = markKey_.get()) {
     const bool slides = dynamic_cast<Slider*>(s) || dynamic_cast<Scrollbar*>(s);
     const std::string text = slides ? (padInUse_ ? "D← D→" : "← →") : (padInUse_ ? "A" : "ENTER");

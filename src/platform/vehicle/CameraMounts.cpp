@@ -85,7 +85,9 @@ void CinematicCameraRig::lateUpdate() {
 }
 
 void VehicleCameraConfig::describe(Type<VehicleCameraConfig>& t) {
-  t.field("distance", &VehicleCameraConfig::distance).field("height", &VehicleCameraConfig::height);
+  t.field("distance", &VehicleCameraConfig::distance)
+      .field("height", &VehicleCameraConfig::height)
+      .field("pitch", &VehicleCameraConfig::pitch);
 }
 
 void VehicleCameraConfig::onEnable() {
@@ -95,6 +97,7 @@ void VehicleCameraConfig::onEnable() {
     if (cam->playerCar.get() == self) {
       cam->TPSDistance = distance;
       cam->TPSHeight = height;
+      if (pitch >= 0) cam->TPSPitchAngle = pitch;
     }
   }
 }

@@ -90,6 +90,8 @@ class VehicleCameraConfig : public Component {
   static void describe(Type<VehicleCameraConfig>& t);
   float distance = 6.0f;
   float height = 2.0f;
+  // Degrees the chase view looks down; below zero keeps the camera's own.
+  float pitch = -1.0f;
 
   void onEnable() override;
 };

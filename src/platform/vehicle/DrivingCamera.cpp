@@ -7,10 +7,31 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
+#include "platform/looks/Renderer.h"
 #include "platform/vehicle/CameraMounts.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace at {
+
+namespace {
+
+// Views that keep clear of the vehicle's own body.
+constexpr float kHoodClearance = 0.3f;    // m above the vehicle's top
+constexpr float kHoodSetBack = 0.4f;      // m behind its front
+constexpr float kHoodPitch = 6.0f;        // degrees down
+constexpr float kWheelClearance = 0.9f;   // m out from its flank
+constexpr float kWheelViewHeight = 1.0f;  // m
+constexpr float kWheelSetBack = 1.5f;     // m behind the wheel
+constexpr float kWheelYaw = 8.0f;         // degrees away from the flank
+constexpr float kWheelPitch = 3.0f;       // degrees down
+// The chase view while backing up.
+constexpr float kBackingSpeed = 2.0f;     // km/h backwards
+constexpr float kReverseBlend = 1.5f;     // 1/s
+constexpr float kReverseDistance = 0.6f;  // share of the distance added
+constexpr float kReverseHeight = 2.5f;    // m added
+constexpr float kReversePitch = 14.0f;    // degrees added
+
+}  // namespace
 
 AT_REGISTER(DrivingCamera)
 
@@ -84,7 +105,47 @@ void DrivingCamera::acquire() {
   if (auto* cfg = car->getComponent<VehicleCameraConfig>(); cfg && cfg->enabled()) {
     TPSDistance = cfg->distance;
     TPSHeight = cfg->height;
+    if (cfg->pitch >= 0) TPSPitchAngle = cfg->pitch;
   }
+  measureBody(*car);
+}
+
+void DrivingCamera::measureBody(const VehicleController& car) {
+  // The vehicle's shape in its own space, from what it draws.
+  const Transform& t = car.transform();
+  bodyMin_ = Vec3(1e9f);
+  bodyMax_ = Vec3(-1e9f);
+  bool any = false;
+  for (MeshRenderer* r : car.gameObject().getComponentsInChildren<MeshRenderer>()) {
+    if (!r->visible()) continue;
+    const Mat4 m = r->shapeMatrix();
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+      const Vec3 local = t.inverseTransformPoint(Vec3(m * glm::vec4(corner, 1.0f)));
+      bodyMin_ = glm::min(bodyMin_, local);
+      bodyMax_ = glm::max(bodyMax_, local);
+      any = true;
+    }
+  }
+  if (!any) bodyMin_ = bodyMax_ = Vec3(0.0f);
+}
+
+Vec3 DrivingCamera::hoodSpot() const {
+  // Over the front of the vehicle, so that its own bonnet does not fill the view.
+  Vec3 p = acquired_->transform().inverseTransformPoint(hood_->transform().position());
+  p.y = std::max(p.y, bodyMax_.y + kHoodClearance);
+  p.z = std::max(p.z, bodyMax_.z - kHoodSetBack);
+  return p;
+}
+
+Vec3 DrivingCamera::wheelSpot() const {
+  // Out beside the vehicle's flank, looking along it past the wheel.
+  Vec3 p = acquired_->transform().inverseTransformPoint(wheel_->transform().position());
+  const float side = p.x < 0 ? bodyMin_.x - kWheelClearance : bodyMax_.x + kWheelClearance;
+  p.x = side;
+  p.y = std::max(p.y, kWheelViewHeight);
+  p.z -= kWheelSetBack;
+  return p;
 }
 
 bool DrivingCamera::available(DrivingCameraMode m) const {
@@ -154,30 +215,38 @@ void DrivingCamera::place(float dt) {
   float fov = minimumFOV;
   switch (shown_) {
     case DrivingCameraMode::TPS: {
+      // Backing up, the view eases back and up so that where the vehicle is
+      // going (a bay behind it) comes into sight; it returns on the way forward.
+      const float backing = car->signedSpeed() < -kBackingSpeed ? 1.0f : 0.0f;
+      reverse_ = snap_ ? backing : glm::mix(reverse_, backing, share(kReverseBlend, dt));
+      const float distance = TPSDistance * (1.0f + kReverseDistance * reverse_);
+      const float pitch = TPSPitchAngle + kReversePitch * reverse_;
       const float wantedYaw = yawOf(facing * Vec3(0, 0, 1));
-      const float wantedHeight = at.y + TPSHeight;
+      const float wantedHeight = at.y + TPSHeight + kReverseHeight * reverse_;
       yaw_ = snap_ ? wantedYaw : lerpAngle(yaw_, wantedYaw, share(TPSRotationDamping, dt));
       height_ = snap_ ? wantedHeight : glm::mix(height_, wantedHeight, share(TPSHeightDamping, dt));
-      position = at - angleAxis(yaw_, Vec3(0, 1, 0)) * Vec3(0, 0, 1) * TPSDistance;
+      position = at - angleAxis(yaw_, Vec3(0, 1, 0)) * Vec3(0, 0, 1) * distance;
       position.y = height_;
-      rotation = quatFromEuler(Vec3(TPSPitchAngle, yaw_, 0));
+      rotation = quatFromEuler(Vec3(pitch, yaw_, 0));
       fov = minimumFOV + speedFOV * std::clamp(car->speed() / 150.0f, 0.0f, 1.0f);
       break;
     }
     case DrivingCameraMode::FPS: {
-      const Transform& mount = hood_->transform();
+      const Vec3 spot = target.transformPoint(hoodSpot());
       const bool exact = snap_ || hood_->shakeFixed();
-      position =
-          exact ? mount.position() : glm::mix(position, mount.position(), share(hood_->followSharpness, dt));
-      rotation = mount.rotation();
+      position = exact ? spot : glm::mix(position, spot, share(hood_->followSharpness, dt));
+      rotation = facing * quatFromEuler(Vec3(kHoodPitch, 0, 0));
       fov = hood_->fieldOfView;
       break;
     }
-    case DrivingCameraMode::WHEEL:
-      position = wheel_->transform().position();
-      rotation = wheel_->transform().rotation();
+    case DrivingCameraMode::WHEEL: {
+      const Vec3 spot = wheelSpot();
+      position = target.transformPoint(spot);
+      // Turned a little away from the flank, which then keeps to the view's edge.
+      rotation = facing * quatFromEuler(Vec3(kWheelPitch, spot.x < 0 ? -kWheelYaw : kWheelYaw, 0));
       fov = wheel_->fieldOfView;
       break;
+    }
     case DrivingCameraMode::FIXED: {
       auto* spot = engine().findObjectOfType<FixedCameraSpot>();
       if (spot->transform().parent()) spot->transform().setParent(nullptr);

@@ -3,8 +3,11 @@
 // render Camera on it or below it gets its field of view). Views:
 //   TPS (0)       chase: behind and above, turning after the vehicle with
 //                 rotation damping (zero or less: the view keeps its heading);
-//   FPS (1)       hood: on the vehicle's HoodCameraMount;
-//   WHEEL (2)     on its WheelCameraMount;
+//                 backing up, it eases further back and up;
+//   FPS (1)       hood: on the vehicle's HoodCameraMount, raised over the
+//                 vehicle's top and brought to its front so that its own
+//                 body does not fill the view;
+//   WHEEL (2)     on its WheelCameraMount, moved out beside its flank;
 //   FIXED (3)     from the scene's FixedCameraSpot;
 //   CINEMATIC (4) from the scene's CinematicCameraRig;
 //   TOP (5)       straight down from above.
@@ -71,6 +74,9 @@ class DrivingCamera : public Component {
   void acquire();
   void place(float dt);
   void applyFov(float fov);
+  void measureBody(const VehicleController& car);
+  Vec3 hoodSpot() const;
+  Vec3 wheelSpot() const;
 
   Ref<VehicleController> acquired_;
   Ref<HoodCameraMount> hood_;
@@ -80,6 +86,8 @@ class DrivingCamera : public Component {
   float yaw_ = 0.0f;
   float height_ = 0.0f;
   float fov_ = 50.0f;
+  float reverse_ = 0.0f;                // 0 driving forward .. 1 backing up
+  Vec3 bodyMin_{0.0f}, bodyMax_{0.0f};  // the vehicle's shape in its own space
   bool snap_ = true;
 };
 

@@ -35,3 +35,47 @@ advance 0.6
 
 }  // namespace
 }  // namespace at::screens
+
+namespace at::screens {
+namespace {
+
+// At night the truck's headlights light the road ahead of it.
+TEST_F(LevelScreens, HeadlightsLightTheRoadAtNight) {
+  start(960, 540, 1);
+  play(R"(prefs set-int CurrentLevel 1
+launch
+advance 2
+call GameControllerNEW.SkipPressed
+call /Weather:SkyboxChanger.setNightMode
+advance 2
+set /Transporter:LightController.isOn true
+call GameControllerNEW.FrontLights_toggle
+set /DrivingCamera:DrivingCamera.cameraMode 1
+advance 1
+)");
+  ASSERT_EQ(engine().findObject("/Transporter/FrontLights")->activeSelf(), false);
+  const Picture dark = shot();
+  play("call GameControllerNEW.FrontLights_toggle\nframes 2\n");
+  ASSERT_EQ(engine().findObject("/Transporter/FrontLights")->activeSelf(), true);
+  const Picture lit = shot();
+  // The road in front of the cab, below the horizon and clear of the HUD.
+  auto road = [](const Picture& p) {
+    return p.mean(p.width() * 30 / 100, p.height() * 62 / 100, p.width() * 70 / 100, p.height() * 80 / 100);
+  };
+  EXPECT_GT(road(lit).brightness(), 2.0f * road(dark).brightness());
+  EXPECT_GT(road(lit).brightness(), 0.3f);
+}
+
+// The night sky meets the sea without a bright band at the horizon.
+TEST_F(LevelScreens, NightSkyHasNoBrightHorizon) {
+  start(960, 540, 1);
+  play("prefs set-int CurrentLevel 6\nlaunch\nadvance 3\n");
+  const Picture p = shot();
+  // The upper half of the picture right of the minimap: sky, horizon, far shore.
+  const int bright =
+      p.count(p.width() / 4, 0, p.width(), p.height() / 2, [](Rgb c) { return c.brightness() > 0.6f; });
+  EXPECT_LT(bright, p.width() * p.height() / 400);
+}
+
+}  // namespace
+}  // namespace at::screens

@@ -1,6 +1,7 @@
 // On-screen controls, the shared settings, the follow camera and its mounts,
 // the lights.
 #include "VehicleFixture.h"
+#include "platform/looks/Renderer.h"
 
 #include "platform/camera/Camera.h"
 
@@ -203,6 +204,65 @@ TEST_F(CameraTest, ChangeCameraStepsThroughTheViewsThatExist) {
   frames(2);
   EXPECT_NEAR(cam.transform().position().y, v.transform().position().y + cam.topHeight, 0.01f);
   EXPECT_LT(cam.transform().forward().y, -0.99f);
+}
+
+// The hood and wheel views keep clear of the vehicle's own body, wherever
+// the vehicle's mounts sit: over its top at its front, and out beside its flank.
+TEST_F(CameraTest, HoodAndWheelViewsKeepClearOfTheBody) {
+  VehicleController& v = car("Car", {0, 0.05f, 0});
+  v.setCanControl(false);
+  auto& body = engine.createObject("Body", &v.gameObject()).addComponent<MeshRenderer>();
+  body.size = {1.8f, 1.4f, 4.2f};
+  body.center = {0, 0.9f, 0};  // top at 1.6, front at 2.1, flanks at +-0.9
+  auto& hood = engine.createObject("Hood", &v.gameObject());
+  hood.transform().setLocalPosition({0, 1.3f, 0.5f});  // inside the body
+  hood.addComponent<HoodCameraMount>().fixShake();
+  auto& wheel = engine.createObject("Wheel", &v.gameObject());
+  wheel.transform().setLocalPosition({-1.05f, 0.45f, 0.9f});
+  wheel.addComponent<WheelCameraMount>();
+  seconds(0.5);
+  DrivingCamera& cam = camera();
+  cam.SetTarget(&v.gameObject());
+  cam.switchToHoodView();
+  frames(2);
+  Vec3 local = v.transform().inverseTransformPoint(cam.transform().position());
+  EXPECT_GE(local.y, 1.6f + 0.25f);
+  EXPECT_GT(local.z, 1.5f);
+  EXPECT_GT(cam.transform().forward().z, 0.95f);  // looking ahead, a little down
+  EXPECT_LT(cam.transform().forward().y, 0.0f);
+  cam.cameraMode = DrivingCameraMode::WHEEL;
+  frames(2);
+  local = v.transform().inverseTransformPoint(cam.transform().position());
+  EXPECT_LT(local.x, -0.9f - 0.5f);  // out past the left flank
+  EXPECT_GT(cam.transform().forward().z, 0.95f);
+}
+
+// Backing up, the chase view eases back and up (a bay behind the vehicle
+// comes into sight) and settles again once the vehicle drives forward.
+TEST_F(CameraTest, ChaseViewPullsBackWhileReversing) {
+  VehicleController& v = car("Car", {0, 0.05f, 0});
+  v.setCanControl(false);
+  seconds(0.5);
+  DrivingCamera& cam = camera();
+  cam.SetTarget(&v.gameObject());
+  frames(2);
+  auto view = [&] {
+    const Vec3 d = cam.transform().position() - v.transform().position();
+    return Vec3(std::hypot(d.x, d.z), d.y, cam.transform().forward().y);
+  };
+  const Vec3 ahead = view();
+  v.brakeInput = 1.0f;  // held at a standstill: backwards
+  seconds(4);
+  ASSERT_LT(v.signedSpeed(), -2.0f);
+  const Vec3 backing = view();
+  EXPECT_GT(backing.x, ahead.x + 2.0f);   // further back
+  EXPECT_GT(backing.y, ahead.y + 1.5f);   // higher
+  EXPECT_LT(backing.z, ahead.z - 0.15f);  // looking further down
+  v.brakeInput = 0.0f;
+  v.throttleInput = 1.0f;
+  seconds(6);
+  const Vec3 forward = view();
+  EXPECT_NEAR(forward.y, ahead.y, 0.3f);
 }
 
 TEST_F(CameraTest, FixedSpotWatchesAndMovesOnAhead) {
