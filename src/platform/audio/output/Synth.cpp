@@ -277,402 +277,498 @@ Buffer hornClip(int sr, double f1, double f2, double dur, double cutoff) {
   return b;
 }
 
-// Other names the scenes use for the same sounds.
-std::string_view canonical(std::string_view name) {
-  static const std::pair<std::string_view, std::string_view> aliases[] = {
-      {"button", "click"},       {"cash", "purchase"}, {"car_horn", "horn"},
-      {"feet", "feet_motor"},    {"taktak", "typing"}, {"music_game", "music_gameplay"},
-      {"police_siren", "siren"}, {"win", "victory"},   {"fail", "game_over"}};
-  for (const auto& [alias, real] : aliases)
-    if (name == alias) return real;
-  return name;
+// What a recipe makes its clip with: the sample rate, a noise source that
+// starts from the same seed for every clip, and buffer and time helpers.
+struct Kit {
+  int sr;
+  Rng rng{0x5eed};
+  Buffer seconds(double s) const { return makeBuffer(s, sr); }
+  double tOf(std::size_t i) const { return static_cast<double>(i) / sr; }
+};
+
+Buffer makeClicks(std::string_view name, Kit& kit) {
+  const bool typing = name == "typing";
+  Buffer b = kit.seconds(typing ? 0.04 : 0.035);
+  Biquad bp(Biquad::BandPass, typing ? 3200 : 1800, 1.2, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    b[i] = static_cast<float>(std::sin(kTwoPi * (typing ? 900 : 1800) * t) * std::exp(-t * 220)) +
+           bp(kit.rng.next()) * static_cast<float>(std::exp(-t * (typing ? 300 : 400))) * 2.0f;
+  }
+  normalize(b, typing ? 0.5f : 0.7f);
+  return b;
 }
 
-Buffer synth(std::string_view name, int sr) {
-  name = canonical(name);
-  Rng rng(0x5eed);
-  auto seconds = [&](double s) { return makeBuffer(s, sr); };
-  auto tOf = [&](std::size_t i) { return static_cast<double>(i) / sr; };
-
-  if (name == "engine") return engineLoop(sr, 40, 0.4f, 11);
-  if (name == "truck_engine") return engineLoop(sr, 28, 0.7f, 12);
-  if (name == "horn") return hornClip(sr, 415, 523, 0.6, 2600);
-  if (name == "truck_horn") return hornClip(sr, 185, 233, 1.05, 1500);
-  if (name == "ship_horn") return hornClip(sr, 98, 147, 2.5, 700);
-
-  if (name == "click" || name == "typing") {
-    const bool typing = name == "typing";
-    Buffer b = seconds(typing ? 0.04 : 0.035);
-    Biquad bp(Biquad::BandPass, typing ? 3200 : 1800, 1.2, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      b[i] = static_cast<float>(std::sin(kTwoPi * (typing ? 900 : 1800) * t) * std::exp(-t * 220)) +
-             bp(rng.next()) * static_cast<float>(std::exp(-t * (typing ? 300 : 400))) * 2.0f;
-    }
-    normalize(b, typing ? 0.5f : 0.7f);
-    return b;
-  }
-  if (name == "beep") {
-    Buffer b = seconds(0.15);
-    for (std::size_t i = 0; i < b.size(); ++i)
-      b[i] = static_cast<float>(std::sin(kTwoPi * 1000 * tOf(i))) * envelope(tOf(i), 0.15, 0.005, 0.03);
-    normalize(b, 0.7f);
-    return b;
-  }
-  if (name == "coin") {
-    Buffer b = seconds(0.3);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      const double f = t < 0.07 ? 988 : 1319;
-      b[i] = static_cast<float>(0.5 * square(f * t) * std::exp(-(t < 0.07 ? t : t - 0.07) * 12)) *
-             envelope(t, 0.3, 0.002, 0.05);
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "purchase") {
-    Buffer b = seconds(0.8);
-    Biquad hp(Biquad::HighPass, 3000, 0.7, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      b[i] = hp(rng.next()) * static_cast<float>(std::exp(-t * 40)) * 0.6f;
-    }
-    addWrapped(b, renderNote(Inst::Bell, 1318.5, 0.1, 0.6f, sr, 3), static_cast<std::size_t>(0.05 * sr));
-    addWrapped(b, renderNote(Inst::Bell, 1760.0, 0.1, 0.6f, sr, 4), static_cast<std::size_t>(0.14 * sr));
-    normalize(b, 0.75f);
-    return b;
-  }
-  if (name == "level_up") {
-    Buffer b = seconds(1.0);
-    const int notes[] = {72, 76, 79, 84};
-    for (int k = 0; k < 4; ++k)
-      addWrapped(b,
-                 renderNote(Inst::Bell, midiFreq(notes[k]), k == 3 ? 0.3 : 0.1, 0.5f, sr,
-                            static_cast<std::uint32_t>(5 + k)),
-                 static_cast<std::size_t>(k * 0.1 * sr));
-    normalize(b, 0.75f);
-    return b;
-  }
-  if (name == "victory") {
-    Buffer b = seconds(2.4);
-    const int run[] = {67, 72, 76};
-    for (int k = 0; k < 3; ++k)
-      addWrapped(
-          b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, sr, static_cast<std::uint32_t>(20 + k)),
-          static_cast<std::size_t>(k * 0.16 * sr));
-    for (int n : {72, 76, 79, 84})
-      addWrapped(b, renderNote(Inst::Brass, midiFreq(n), 1.3, 0.35f, sr, 30 + static_cast<std::uint32_t>(n)),
-                 static_cast<std::size_t>(0.5 * sr));
-    normalize(b, 0.75f);
-    return b;
-  }
-  if (name == "game_over") {
-    Buffer b = seconds(1.5);
-    const int notes[] = {67, 66, 65, 64};
-    for (int k = 0; k < 4; ++k)
-      addWrapped(b,
-                 renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 0.45 : 0.24, 0.5f, sr,
-                            40 + static_cast<std::uint32_t>(k)),
-                 static_cast<std::size_t>(k * 0.27 * sr));
-    normalize(b, 0.75f);
-    return b;
-  }
-  if (name == "siren") {
-    // Two wails of one second; their phase comes back whole at the loop point.
-    Buffer b = seconds(2.0);
-    double phase = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      phase += (950.0 + 450.0 * std::sin(kTwoPi * t)) / sr;
-      b[i] = static_cast<float>(0.6 * std::sin(kTwoPi * phase) + 0.4 * triangle(phase));
-    }
-    normalize(b, 0.7f);
-    return b;
-  }
-  if (name == "alarm") {
-    Buffer b = seconds(0.8);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      const double local = std::fmod(t, 0.2);
-      const float gate = envelope(local, 0.1, 0.004, 0.01);
-      b[i] = static_cast<float>(std::sin(kTwoPi * 880 * t) + 0.3 * std::sin(kTwoPi * 2640 * t)) * gate;
-    }
-    normalize(b, 0.7f);
-    return b;
-  }
-  if (name == "bark") {
-    Buffer b = seconds(0.32);
-    Biquad bp(Biquad::BandPass, 1100, 1.5, sr);
-    Biquad lp(Biquad::LowPass, 1800, 1.2, sr);
-    double phase = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      phase += (560.0 - 700.0 * t) / sr;
-      const float env = envelope(t, 0.32, 0.008, 0.12) * static_cast<float>(std::exp(-t * 6));
-      b[i] = (lp(static_cast<float>(saw(phase))) + bp(rng.next()) * 1.5f) * env;
-    }
-    normalize(b, 0.8f);
-    return b;
-  }
-  if (name == "thunder") {
-    Buffer b = seconds(3.5);
-    Biquad lp(Biquad::LowPass, 260, 0.7, sr);
-    Biquad hp(Biquad::HighPass, 1500, 0.7, sr);
-    Biquad slow(Biquad::LowPass, 6, 0.7, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      const float rumble = lp(rng.next()) * (0.5f + 8.0f * std::abs(slow(rng.next())));
-      const float crack = hp(rng.next()) * static_cast<float>(std::exp(-t * 14));
-      b[i] = (rumble * 2.0f + crack * 0.8f) * static_cast<float>(std::exp(-t * 1.1)) *
-             envelope(t, 3.5, 0.01, 0.5);
-    }
-    normalize(b, 0.85f);
-    return b;
-  }
-  if (name == "rain") {
-    const std::size_t n = static_cast<std::size_t>(4 * sr);
-    Biquad hp(Biquad::HighPass, 500, 0.7, sr);
-    Biquad lp(Biquad::LowPass, 5000, 0.7, sr);
-    Buffer b = noiseLoop(n, n / 8, 21, [&](float x) { return lp(hp(x)) * 0.35f; });
-    for (int k = 0; k < 4 * 70; ++k) {  // droplets
-      const double f = 2000 + 3000 * rng.unit();
-      Buffer drop = seconds(0.012);
-      for (std::size_t i = 0; i < drop.size(); ++i)
-        drop[i] = static_cast<float>(std::sin(kTwoPi * f * tOf(i)) * std::exp(-tOf(i) * 400));
-      addWrapped(b, drop, static_cast<std::size_t>(rng.unit() * static_cast<float>(n)), 0.15f * rng.unit());
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "water_jet") {
-    const std::size_t n = static_cast<std::size_t>(2 * sr);
-    Biquad hp(Biquad::HighPass, 1500, 0.7, sr);
-    Biquad bp(Biquad::BandPass, 3500, 0.6, sr);
-    Buffer b = noiseLoop(n, n / 8, 22, [&](float x) { return bp(hp(x)); });
-    for (std::size_t i = 0; i < n; ++i)
-      b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(kTwoPi * 7 * tOf(i)));
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "wind") {
-    const std::size_t n = static_cast<std::size_t>(4 * sr);
-    Biquad lp(Biquad::LowPass, 500, 1.5, sr);
-    Buffer b = noiseLoop(n, n / 6, 23, [&](float x) { return lp(x); });
-    for (std::size_t i = 0; i < n; ++i)
-      b[i] *= static_cast<float>(0.6 + 0.4 * std::sin(kTwoPi * 0.5 * tOf(i)));
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "nitro") {
-    Buffer b = seconds(1.6);
-    Biquad bp(Biquad::BandPass, 400, 1.0, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      if (i % 64 == 0) bp.set(Biquad::BandPass, 400 + 2600 * std::min(1.0, t / 1.2), 1.0, sr);
-      const double rumble = 0.4 * std::sin(kTwoPi * 60 * t) * std::exp(-t * 1.5);
-      b[i] = (bp(rng.next()) * 2.0f + static_cast<float>(rumble)) * envelope(t, 1.6, 0.08, 0.4);
-    }
-    normalize(b, 0.8f);
-    return b;
-  }
-  if (name == "splash") {
-    Buffer b = seconds(0.9);
-    Biquad bp(Biquad::BandPass, 1800, 0.5, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      b[i] = bp(rng.next()) * static_cast<float>(std::exp(-t * 4)) * envelope(t, 0.9, 0.02, 0.1);
-    }
-    normalize(b, 0.7f);
-    return b;
-  }
-  if (name == "crash") {
-    Buffer b = seconds(0.9);
-    Biquad lp(Biquad::LowPass, 2000, 0.7, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      const double metal = (std::sin(kTwoPi * 523 * t) + 0.7 * std::sin(kTwoPi * 1367 * t) +
-                            0.5 * std::sin(kTwoPi * 2811 * t)) *
-                           std::exp(-t * 7);
-      b[i] = lp(rng.next()) * static_cast<float>(std::exp(-t * 9)) * 1.5f + static_cast<float>(metal * 0.25);
-    }
-    normalize(b, 0.85f);
-    return b;
-  }
-  if (name == "crane_motor" || name == "feet_motor" || name == "hydraulic") {
-    // Whole cycles per second again, so the motor hums on without a seam.
-    // The feet and hydraulic loops last half a second: three fill the 1.5 s
-    // the scenes count for them.
-    const bool feet = name != "crane_motor";
-    const std::size_t n = static_cast<std::size_t>(feet ? sr / 2 : sr);
-    Biquad bp(Biquad::BandPass, feet ? 800 : 2400, 0.8, sr);
-    Buffer noise = noiseLoop(n, n / 10, feet ? 24 : 25, [&](float x) { return bp(x); });
-    Buffer b(n);
-    const int f = name == "hydraulic" ? 110 : feet ? 90 : 150;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double t = tOf(i);
-      const double hum = 0.6 * saw(f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) +
-                         (feet ? 0.25 * std::sin(kTwoPi * 220 * t) : 0.15 * std::sin(kTwoPi * 1200 * t));
-      b[i] = static_cast<float>(hum) * 0.6f + noise[i] * (feet ? 0.5f : 0.25f);
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "helicopter") {
-    const std::size_t n = static_cast<std::size_t>(sr);
-    Biquad lp(Biquad::LowPass, 400, 0.8, sr);
-    Buffer b(n, 0.0f);
-    for (int k = 0; k < 12; ++k) {  // rotor blades passing, twelve a second
-      Buffer thump = seconds(0.07);
-      for (std::size_t i = 0; i < thump.size(); ++i)
-        thump[i] = static_cast<float>((lp(rng.next()) * 2.0 + std::sin(kTwoPi * 70 * tOf(i))) *
-                                      std::exp(-tOf(i) * 50));
-      addWrapped(b, thump, static_cast<std::size_t>(k) * n / 12);
-    }
-    for (std::size_t i = 0; i < n; ++i) b[i] += static_cast<float>(0.05 * std::sin(kTwoPi * 1200 * tOf(i)));
-    normalize(b, 0.7f);
-    return b;
-  }
-  // Every song is 8 bars at 120 beats a minute: 16 s, half of the 32 s the
-  // scenes count for a pass of the music.
-  if (name == "music_menu")
-    return renderSong({120, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2}, sr,
-                      100);
-  if (name == "music_gameplay")
-    return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2}, sr,
-                      200);
-  if (name == "music_runner")
-    return renderSong({120, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4}, sr,
-                      300);
-  if (name == "music_dog")
-    return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4}, sr,
-                      400);
-
-  if (name == "checkpoint" || name == "pass" || name == "friendly") {
-    // Short rising chimes: two notes for a checkpoint and a pass, three for a friend.
-    const bool three = name == "friendly";
-    Buffer b = seconds(name == "checkpoint" ? 0.9 : name == "pass" ? 0.5 : 0.7);
-    const int base = name == "checkpoint" ? 79 : name == "pass" ? 84 : 76;
-    const int steps[] = {0, 5, 9};
-    for (int k = 0; k < (three ? 3 : 2); ++k)
-      addWrapped(b,
-                 renderNote(Inst::Bell, midiFreq(base + steps[k]), 0.08, 0.5f, sr,
-                            60 + static_cast<std::uint32_t>(k)),
-                 static_cast<std::size_t>(k * 0.09 * sr));
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(tOf(i), tOf(b.size()), 0.0, 0.05);
-    normalize(b, 0.7f);
-    return b;
-  }
-  if (name == "jump") {
-    Buffer b = seconds(0.6);
-    double phase = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      phase += (220.0 + 500.0 * (1.0 - std::exp(-t * 6))) / sr;
-      b[i] = static_cast<float>(triangle(phase)) * envelope(t, 0.45, 0.005, 0.2);
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "fireworks" || name == "explosion") {
-    const bool fireworks = name == "fireworks";
-    Buffer b = seconds(fireworks ? 3.0 : 1.8);
-    Biquad lp(Biquad::LowPass, fireworks ? 900 : 500, 0.7, sr);
-    Biquad hp(Biquad::HighPass, 4000, 0.7, sr);
-    const int bangs = fireworks ? 4 : 1;
-    for (int k = 0; k < bangs; ++k) {
-      const double start = fireworks ? 0.1 + 0.65 * k : 0.0;
-      Buffer bang = seconds(fireworks ? 1.0 : 1.8);
-      for (std::size_t i = 0; i < bang.size(); ++i) {
-        const double t = tOf(i);
-        const float boom = lp(rng.next()) * static_cast<float>(std::exp(-t * (fireworks ? 8 : 2.5)));
-        const float crackle =
-            rng.unit() > 0.996f ? hp(rng.next()) * 6.0f * static_cast<float>(std::exp(-t * 2)) : 0.0f;
-        bang[i] = boom * 3.0f + (fireworks ? crackle : 0.0f);
-      }
-      for (std::size_t i = 0; i < bang.size() && static_cast<std::size_t>(start * sr) + i < b.size(); ++i)
-        b[static_cast<std::size_t>(start * sr) + i] += bang[i];
-    }
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(tOf(i), tOf(b.size()), 0.002, 0.1);
-    normalize(b, 0.85f);
-    return b;
-  }
-  if (name == "hit" || name == "load" || name == "door") {
-    // Thuds: a falling body tone and a burst of low noise; the door latches.
-    const double dur = name == "hit" ? 0.3 : name == "load" ? 0.6 : 0.7;
-    const double f0 = name == "hit" ? 140 : name == "load" ? 90 : 110;
-    Buffer b = seconds(dur);
-    Biquad lp(Biquad::LowPass, name == "hit" ? 1200 : 700, 0.8, sr);
-    double phase = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      phase += f0 * (1.0 + 0.5 * std::exp(-t * 30)) / sr;
-      const double body = std::sin(kTwoPi * phase) * std::exp(-t * 14);
-      b[i] = static_cast<float>(body) + lp(rng.next()) * static_cast<float>(std::exp(-t * 25)) * 1.5f;
-      if (name == "door" && t > 0.42)
-        b[i] += static_cast<float>(std::sin(kTwoPi * 2200 * t) * std::exp(-(t - 0.42) * 90) * 0.4);
-      b[i] *= envelope(t, dur, 0.001, 0.03);
-    }
-    normalize(b, 0.8f);
-    return b;
-  }
-  if (name == "turn") {  // an indicator tick
-    Buffer b = seconds(0.25);
-    Biquad bp(Biquad::BandPass, 1500, 2.0, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      b[i] = bp(rng.next()) * static_cast<float>(std::exp(-t * 120)) * 3.0f +
-             static_cast<float>(std::sin(kTwoPi * 600 * t) * std::exp(-t * 80));
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  if (name == "whoosh" || name == "wipers") {
-    const bool wipers = name == "wipers";
-    const double dur = wipers ? 1.0 : 0.5;
-    Buffer b = seconds(dur);
-    Biquad bp(Biquad::BandPass, 600, 0.9, sr);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = tOf(i);
-      // A wiper sweeps there and back: two swishes a second.
-      const double sweep = wipers ? std::sin(kTwoPi * t) : std::sin(3.14159265 * t / dur);
-      if (i % 64 == 0) bp.set(Biquad::BandPass, 500 + 2500 * std::abs(sweep), 0.9, sr);
-      b[i] = bp(rng.next()) * static_cast<float>(std::abs(sweep)) * envelope(t, dur, 0.01, 0.05);
-    }
-    normalize(b, 0.6f);
-    return b;
-  }
-  return {};
+Buffer makeBeep(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.15);
+  for (std::size_t i = 0; i < b.size(); ++i)
+    b[i] = static_cast<float>(std::sin(kTwoPi * 1000 * kit.tOf(i))) * envelope(kit.tOf(i), 0.15, 0.005, 0.03);
+  normalize(b, 0.7f);
+  return b;
 }
 
-const std::vector<std::string_view> kNames = {
-    "engine",      "truck_engine", "horn",         "car_horn",  "truck_horn", "ship_horn",  "click",
-    "button",      "typing",       "taktak",       "beep",      "coin",       "purchase",   "cash",
-    "checkpoint",  "pass",         "friendly",     "level_up",  "victory",    "win",        "game_over",
-    "fail",        "siren",        "police_siren", "alarm",     "bark",       "thunder",    "rain",
-    "water_jet",   "wind",         "wipers",       "nitro",     "jump",       "whoosh",     "splash",
-    "crash",       "hit",          "load",         "door",      "turn",       "explosion",  "fireworks",
-    "crane_motor", "feet_motor",   "feet",         "hydraulic", "helicopter", "music_menu", "music_gameplay",
-    "music_game",  "music_runner", "music_dog"};
+Buffer makeCoin(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.3);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    const double f = t < 0.07 ? 988 : 1319;
+    b[i] = static_cast<float>(0.5 * square(f * t) * std::exp(-(t < 0.07 ? t : t - 0.07) * 12)) *
+           envelope(t, 0.3, 0.002, 0.05);
+  }
+  normalize(b, 0.6f);
+  return b;
+}
 
-const std::vector<std::string_view> kLoops = {
-    "engine",     "truck_engine", "siren",          "police_siren", "alarm",        "rain",
-    "water_jet",  "wind",         "crane_motor",    "feet_motor",   "feet",         "hydraulic",
-    "helicopter", "music_menu",   "music_gameplay", "music_game",   "music_runner", "music_dog"};
+Buffer makePurchase(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.8);
+  Biquad hp(Biquad::HighPass, 3000, 0.7, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    b[i] = hp(kit.rng.next()) * static_cast<float>(std::exp(-t * 40)) * 0.6f;
+  }
+  addWrapped(b, renderNote(Inst::Bell, 1318.5, 0.1, 0.6f, kit.sr, 3),
+             static_cast<std::size_t>(0.05 * kit.sr));
+  addWrapped(b, renderNote(Inst::Bell, 1760.0, 0.1, 0.6f, kit.sr, 4),
+             static_cast<std::size_t>(0.14 * kit.sr));
+  normalize(b, 0.75f);
+  return b;
+}
+
+Buffer makeLevelUp(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(1.0);
+  const int notes[] = {72, 76, 79, 84};
+  for (int k = 0; k < 4; ++k)
+    addWrapped(b,
+               renderNote(Inst::Bell, midiFreq(notes[k]), k == 3 ? 0.3 : 0.1, 0.5f, kit.sr,
+                          static_cast<std::uint32_t>(5 + k)),
+               static_cast<std::size_t>(k * 0.1 * kit.sr));
+  normalize(b, 0.75f);
+  return b;
+}
+
+Buffer makeVictory(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(2.4);
+  const int run[] = {67, 72, 76};
+  for (int k = 0; k < 3; ++k)
+    addWrapped(
+        b, renderNote(Inst::Brass, midiFreq(run[k]), 0.14, 0.5f, kit.sr, static_cast<std::uint32_t>(20 + k)),
+        static_cast<std::size_t>(k * 0.16 * kit.sr));
+  for (int n : {72, 76, 79, 84})
+    addWrapped(b,
+               renderNote(Inst::Brass, midiFreq(n), 1.3, 0.35f, kit.sr, 30 + static_cast<std::uint32_t>(n)),
+               static_cast<std::size_t>(0.5 * kit.sr));
+  normalize(b, 0.75f);
+  return b;
+}
+
+Buffer makeGameOver(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(1.5);
+  const int notes[] = {67, 66, 65, 64};
+  for (int k = 0; k < 4; ++k)
+    addWrapped(b,
+               renderNote(Inst::Brass, midiFreq(notes[k] - 12), k == 3 ? 0.45 : 0.24, 0.5f, kit.sr,
+                          40 + static_cast<std::uint32_t>(k)),
+               static_cast<std::size_t>(k * 0.27 * kit.sr));
+  normalize(b, 0.75f);
+  return b;
+}
+
+Buffer makeSiren(std::string_view, Kit& kit) {
+  // Two wails of one second; their phase comes back whole at the loop point.
+  Buffer b = kit.seconds(2.0);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    phase += (950.0 + 450.0 * std::sin(kTwoPi * t)) / kit.sr;
+    b[i] = static_cast<float>(0.6 * std::sin(kTwoPi * phase) + 0.4 * triangle(phase));
+  }
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer makeAlarm(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.8);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    const double local = std::fmod(t, 0.2);
+    const float gate = envelope(local, 0.1, 0.004, 0.01);
+    b[i] = static_cast<float>(std::sin(kTwoPi * 880 * t) + 0.3 * std::sin(kTwoPi * 2640 * t)) * gate;
+  }
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer makeBark(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.32);
+  Biquad bp(Biquad::BandPass, 1100, 1.5, kit.sr);
+  Biquad lp(Biquad::LowPass, 1800, 1.2, kit.sr);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    phase += (560.0 - 700.0 * t) / kit.sr;
+    const float env = envelope(t, 0.32, 0.008, 0.12) * static_cast<float>(std::exp(-t * 6));
+    b[i] = (lp(static_cast<float>(saw(phase))) + bp(kit.rng.next()) * 1.5f) * env;
+  }
+  normalize(b, 0.8f);
+  return b;
+}
+
+Buffer makeThunder(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(3.5);
+  Biquad lp(Biquad::LowPass, 260, 0.7, kit.sr);
+  Biquad hp(Biquad::HighPass, 1500, 0.7, kit.sr);
+  Biquad slow(Biquad::LowPass, 6, 0.7, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    const float rumble = lp(kit.rng.next()) * (0.5f + 8.0f * std::abs(slow(kit.rng.next())));
+    const float crack = hp(kit.rng.next()) * static_cast<float>(std::exp(-t * 14));
+    b[i] =
+        (rumble * 2.0f + crack * 0.8f) * static_cast<float>(std::exp(-t * 1.1)) * envelope(t, 3.5, 0.01, 0.5);
+  }
+  normalize(b, 0.85f);
+  return b;
+}
+
+Buffer makeRain(std::string_view, Kit& kit) {
+  const std::size_t n = static_cast<std::size_t>(4 * kit.sr);
+  Biquad hp(Biquad::HighPass, 500, 0.7, kit.sr);
+  Biquad lp(Biquad::LowPass, 5000, 0.7, kit.sr);
+  Buffer b = noiseLoop(n, n / 8, 21, [&](float x) { return lp(hp(x)) * 0.35f; });
+  for (int k = 0; k < 4 * 70; ++k) {  // droplets
+    const double f = 2000 + 3000 * kit.rng.unit();
+    Buffer drop = kit.seconds(0.012);
+    for (std::size_t i = 0; i < drop.size(); ++i)
+      drop[i] = static_cast<float>(std::sin(kTwoPi * f * kit.tOf(i)) * std::exp(-kit.tOf(i) * 400));
+    addWrapped(b, drop, static_cast<std::size_t>(kit.rng.unit() * static_cast<float>(n)),
+               0.15f * kit.rng.unit());
+  }
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeWaterJet(std::string_view, Kit& kit) {
+  const std::size_t n = static_cast<std::size_t>(2 * kit.sr);
+  Biquad hp(Biquad::HighPass, 1500, 0.7, kit.sr);
+  Biquad bp(Biquad::BandPass, 3500, 0.6, kit.sr);
+  Buffer b = noiseLoop(n, n / 8, 22, [&](float x) { return bp(hp(x)); });
+  for (std::size_t i = 0; i < n; ++i)
+    b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(kTwoPi * 7 * kit.tOf(i)));
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeWind(std::string_view, Kit& kit) {
+  const std::size_t n = static_cast<std::size_t>(4 * kit.sr);
+  Biquad lp(Biquad::LowPass, 500, 1.5, kit.sr);
+  Buffer b = noiseLoop(n, n / 6, 23, [&](float x) { return lp(x); });
+  for (std::size_t i = 0; i < n; ++i)
+    b[i] *= static_cast<float>(0.6 + 0.4 * std::sin(kTwoPi * 0.5 * kit.tOf(i)));
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeNitro(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(1.6);
+  Biquad bp(Biquad::BandPass, 400, 1.0, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    if (i % 64 == 0) bp.set(Biquad::BandPass, 400 + 2600 * std::min(1.0, t / 1.2), 1.0, kit.sr);
+    const double rumble = 0.4 * std::sin(kTwoPi * 60 * t) * std::exp(-t * 1.5);
+    b[i] = (bp(kit.rng.next()) * 2.0f + static_cast<float>(rumble)) * envelope(t, 1.6, 0.08, 0.4);
+  }
+  normalize(b, 0.8f);
+  return b;
+}
+
+Buffer makeSplash(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.9);
+  Biquad bp(Biquad::BandPass, 1800, 0.5, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    b[i] = bp(kit.rng.next()) * static_cast<float>(std::exp(-t * 4)) * envelope(t, 0.9, 0.02, 0.1);
+  }
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer makeCrash(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.9);
+  Biquad lp(Biquad::LowPass, 2000, 0.7, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    const double metal =
+        (std::sin(kTwoPi * 523 * t) + 0.7 * std::sin(kTwoPi * 1367 * t) + 0.5 * std::sin(kTwoPi * 2811 * t)) *
+        std::exp(-t * 7);
+    b[i] =
+        lp(kit.rng.next()) * static_cast<float>(std::exp(-t * 9)) * 1.5f + static_cast<float>(metal * 0.25);
+  }
+  normalize(b, 0.85f);
+  return b;
+}
+
+Buffer makeMotors(std::string_view name, Kit& kit) {
+  // Whole cycles per second again, so the motor hums on without a seam.
+  // The feet and hydraulic loops last half a second: three fill the 1.5 s
+  // the scenes count for them.
+  const bool feet = name != "crane_motor";
+  const std::size_t n = static_cast<std::size_t>(feet ? kit.sr / 2 : kit.sr);
+  Biquad bp(Biquad::BandPass, feet ? 800 : 2400, 0.8, kit.sr);
+  Buffer noise = noiseLoop(n, n / 10, feet ? 24 : 25, [&](float x) { return bp(x); });
+  Buffer b(n);
+  const int f = name == "hydraulic" ? 110 : feet ? 90 : 150;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = kit.tOf(i);
+    const double hum = 0.6 * saw(f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) +
+                       (feet ? 0.25 * std::sin(kTwoPi * 220 * t) : 0.15 * std::sin(kTwoPi * 1200 * t));
+    b[i] = static_cast<float>(hum) * 0.6f + noise[i] * (feet ? 0.5f : 0.25f);
+  }
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeHelicopter(std::string_view, Kit& kit) {
+  const std::size_t n = static_cast<std::size_t>(kit.sr);
+  Biquad lp(Biquad::LowPass, 400, 0.8, kit.sr);
+  Buffer b(n, 0.0f);
+  for (int k = 0; k < 12; ++k) {  // rotor blades passing, twelve a second
+    Buffer thump = kit.seconds(0.07);
+    for (std::size_t i = 0; i < thump.size(); ++i)
+      thump[i] = static_cast<float>((lp(kit.rng.next()) * 2.0 + std::sin(kTwoPi * 70 * kit.tOf(i))) *
+                                    std::exp(-kit.tOf(i) * 50));
+    addWrapped(b, thump, static_cast<std::size_t>(k) * n / 12);
+  }
+  for (std::size_t i = 0; i < n; ++i) b[i] += static_cast<float>(0.05 * std::sin(kTwoPi * 1200 * kit.tOf(i)));
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer makeChimes(std::string_view name, Kit& kit) {
+  // Short rising chimes: two notes for a checkpoint and a pass, three for a friend.
+  const bool three = name == "friendly";
+  Buffer b = kit.seconds(name == "checkpoint" ? 0.9 : name == "pass" ? 0.5 : 0.7);
+  const int base = name == "checkpoint" ? 79 : name == "pass" ? 84 : 76;
+  const int steps[] = {0, 5, 9};
+  for (int k = 0; k < (three ? 3 : 2); ++k)
+    addWrapped(b,
+               renderNote(Inst::Bell, midiFreq(base + steps[k]), 0.08, 0.5f, kit.sr,
+                          60 + static_cast<std::uint32_t>(k)),
+               static_cast<std::size_t>(k * 0.09 * kit.sr));
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(kit.tOf(i), kit.tOf(b.size()), 0.0, 0.05);
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer makeJump(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.6);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    phase += (220.0 + 500.0 * (1.0 - std::exp(-t * 6))) / kit.sr;
+    b[i] = static_cast<float>(triangle(phase)) * envelope(t, 0.45, 0.005, 0.2);
+  }
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeBursts(std::string_view name, Kit& kit) {
+  const bool fireworks = name == "fireworks";
+  Buffer b = kit.seconds(fireworks ? 3.0 : 1.8);
+  Biquad lp(Biquad::LowPass, fireworks ? 900 : 500, 0.7, kit.sr);
+  Biquad hp(Biquad::HighPass, 4000, 0.7, kit.sr);
+  const int bangs = fireworks ? 4 : 1;
+  for (int k = 0; k < bangs; ++k) {
+    const double start = fireworks ? 0.1 + 0.65 * k : 0.0;
+    Buffer bang = kit.seconds(fireworks ? 1.0 : 1.8);
+    for (std::size_t i = 0; i < bang.size(); ++i) {
+      const double t = kit.tOf(i);
+      const float boom = lp(kit.rng.next()) * static_cast<float>(std::exp(-t * (fireworks ? 8 : 2.5)));
+      const float crackle =
+          kit.rng.unit() > 0.996f ? hp(kit.rng.next()) * 6.0f * static_cast<float>(std::exp(-t * 2)) : 0.0f;
+      bang[i] = boom * 3.0f + (fireworks ? crackle : 0.0f);
+    }
+    for (std::size_t i = 0; i < bang.size() && static_cast<std::size_t>(start * kit.sr) + i < b.size(); ++i)
+      b[static_cast<std::size_t>(start * kit.sr) + i] += bang[i];
+  }
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] *= envelope(kit.tOf(i), kit.tOf(b.size()), 0.002, 0.1);
+  normalize(b, 0.85f);
+  return b;
+}
+
+Buffer makeThuds(std::string_view name, Kit& kit) {
+  // Thuds: a falling body tone and a burst of low noise; the door latches.
+  const double dur = name == "hit" ? 0.3 : name == "load" ? 0.6 : 0.7;
+  const double f0 = name == "hit" ? 140 : name == "load" ? 90 : 110;
+  Buffer b = kit.seconds(dur);
+  Biquad lp(Biquad::LowPass, name == "hit" ? 1200 : 700, 0.8, kit.sr);
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    phase += f0 * (1.0 + 0.5 * std::exp(-t * 30)) / kit.sr;
+    const double body = std::sin(kTwoPi * phase) * std::exp(-t * 14);
+    b[i] = static_cast<float>(body) + lp(kit.rng.next()) * static_cast<float>(std::exp(-t * 25)) * 1.5f;
+    if (name == "door" && t > 0.42)
+      b[i] += static_cast<float>(std::sin(kTwoPi * 2200 * t) * std::exp(-(t - 0.42) * 90) * 0.4);
+    b[i] *= envelope(t, dur, 0.001, 0.03);
+  }
+  normalize(b, 0.8f);
+  return b;
+}
+
+// an indicator tick
+Buffer makeTurn(std::string_view, Kit& kit) {
+  Buffer b = kit.seconds(0.25);
+  Biquad bp(Biquad::BandPass, 1500, 2.0, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    b[i] = bp(kit.rng.next()) * static_cast<float>(std::exp(-t * 120)) * 3.0f +
+           static_cast<float>(std::sin(kTwoPi * 600 * t) * std::exp(-t * 80));
+  }
+  normalize(b, 0.6f);
+  return b;
+}
+
+Buffer makeSwishes(std::string_view name, Kit& kit) {
+  const bool wipers = name == "wipers";
+  const double dur = wipers ? 1.0 : 0.5;
+  Buffer b = kit.seconds(dur);
+  Biquad bp(Biquad::BandPass, 600, 0.9, kit.sr);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = kit.tOf(i);
+    // A wiper sweeps there and back: two swishes a second.
+    const double sweep = wipers ? std::sin(kTwoPi * t) : std::sin(3.14159265 * t / dur);
+    if (i % 64 == 0) bp.set(Biquad::BandPass, 500 + 2500 * std::abs(sweep), 0.9, kit.sr);
+    b[i] = bp(kit.rng.next()) * static_cast<float>(std::abs(sweep)) * envelope(t, dur, 0.01, 0.05);
+  }
+  normalize(b, 0.6f);
+  return b;
+}
+
+// Every clip by name: how it is made and whether it loops. An alias is another
+// name the scenes use for the same sound (made once per name asked for).
+struct Recipe {
+  std::string_view name;
+  Buffer (*make)(std::string_view name, Kit& kit);
+  bool loop;
+  std::string_view aliasOf;
+};
+
+// Another name for a clip: it plays and loops as the clip it names.
+constexpr Recipe alias(std::string_view name, std::string_view of) { return {name, nullptr, false, of}; }
+
+const Recipe kRecipes[] = {
+    {"engine", [](std::string_view, Kit& kit) { return engineLoop(kit.sr, 40, 0.4f, 11); }, true, {}},
+    {"truck_engine", [](std::string_view, Kit& kit) { return engineLoop(kit.sr, 28, 0.7f, 12); }, true, {}},
+    {"horn", [](std::string_view, Kit& kit) { return hornClip(kit.sr, 415, 523, 0.6, 2600); }, false, {}},
+    alias("car_horn", "horn"),
+    {"truck_horn",
+     [](std::string_view, Kit& kit) { return hornClip(kit.sr, 185, 233, 1.05, 1500); },
+     false,
+     {}},
+    {"ship_horn", [](std::string_view, Kit& kit) { return hornClip(kit.sr, 98, 147, 2.5, 700); }, false, {}},
+    {"click", makeClicks, false, {}},
+    alias("button", "click"),
+    {"typing", makeClicks, false, {}},
+    alias("taktak", "typing"),
+    {"beep", makeBeep, false, {}},
+    {"coin", makeCoin, false, {}},
+    {"purchase", makePurchase, false, {}},
+    alias("cash", "purchase"),
+    {"checkpoint", makeChimes, false, {}},
+    {"pass", makeChimes, false, {}},
+    {"friendly", makeChimes, false, {}},
+    {"level_up", makeLevelUp, false, {}},
+    {"victory", makeVictory, false, {}},
+    alias("win", "victory"),
+    {"game_over", makeGameOver, false, {}},
+    alias("fail", "game_over"),
+    {"siren", makeSiren, true, {}},
+    alias("police_siren", "siren"),
+    {"alarm", makeAlarm, true, {}},
+    {"bark", makeBark, false, {}},
+    {"thunder", makeThunder, false, {}},
+    {"rain", makeRain, true, {}},
+    {"water_jet", makeWaterJet, true, {}},
+    {"wind", makeWind, true, {}},
+    {"wipers", makeSwishes, false, {}},
+    {"nitro", makeNitro, false, {}},
+    {"jump", makeJump, false, {}},
+    {"whoosh", makeSwishes, false, {}},
+    {"splash", makeSplash, false, {}},
+    {"crash", makeCrash, false, {}},
+    {"hit", makeThuds, false, {}},
+    {"load", makeThuds, false, {}},
+    {"door", makeThuds, false, {}},
+    {"turn", makeTurn, false, {}},
+    {"explosion", makeBursts, false, {}},
+    {"fireworks", makeBursts, false, {}},
+    {"crane_motor", makeMotors, true, {}},
+    {"feet_motor", makeMotors, true, {}},
+    alias("feet", "feet_motor"),
+    {"hydraulic", makeMotors, true, {}},
+    {"helicopter", makeHelicopter, true, {}},
+    // Every song is 8 bars at 120 beats a minute: 16 s, half of the 32 s the
+    // scenes count for a pass of the music.
+    {"music_menu",
+     [](std::string_view, Kit& kit) {
+       return renderSong({120, 8, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, true, false, 2},
+                         kit.sr, 100);
+     },
+     true,
+     {}},
+    {"music_gameplay",
+     [](std::string_view, Kit& kit) {
+       return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2},
+                         kit.sr, 200);
+     },
+     true,
+     {}},
+    alias("music_game", "music_gameplay"),
+    {"music_runner",
+     [](std::string_view, Kit& kit) {
+       return renderSong({120, 8, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, true, true, 4},
+                         kit.sr, 300);
+     },
+     true,
+     {}},
+    {"music_dog",
+     [](std::string_view, Kit& kit) {
+       return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4},
+                         kit.sr, 400);
+     },
+     true,
+     {}},
+};
+
+// The recipe of a name, aliases followed; nullptr for an unknown name.
+const Recipe* recipeOf(std::string_view name) {
+  for (const Recipe& r : kRecipes)
+    if (r.name == name) return r.aliasOf.empty() ? &r : recipeOf(r.aliasOf);
+  return nullptr;
+}
+
+const std::vector<std::string_view> kNames = [] {
+  std::vector<std::string_view> names;
+  for (const Recipe& r : kRecipes) names.push_back(r.name);
+  return names;
+}();
 
 }  // namespace
 
 const std::vector<std::string_view>& clipNames() { return kNames; }
 
 bool isLoopClip(std::string_view name) {
-  return std::find(kLoops.begin(), kLoops.end(), name) != kLoops.end();
+  const Recipe* r = recipeOf(name);
+  return r && r->loop;
 }
 
 ClipPtr synthesizeClip(std::string_view name, int sampleRate) {
-  if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return nullptr;
+  const Recipe* recipe = recipeOf(name);
+  if (!recipe) return nullptr;
   auto clip = std::make_shared<Clip>();
   clip->name = std::string(name);
   clip->sampleRate = sampleRate;
-  clip->samples = synth(name, sampleRate);
+  Kit kit{sampleRate};
+  clip->samples = recipe->make(recipe->name, kit);
   return clip;
 }
 
