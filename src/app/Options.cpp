@@ -73,6 +73,7 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.help = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+      o.windowChosen = true;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--log-events") {
@@ -149,6 +150,7 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
     } else if (a == "--window") {
       auto v = value("--window");
       if (!v) return std::nullopt;
+      o.windowChosen = true;
       auto x = v->find('x');
       if (x == std::string::npos || !parseNumber(v->substr(0, x), o.windowWidth) ||
           !parseNumber(v->substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120 ||

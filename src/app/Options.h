@@ -23,6 +23,7 @@ struct AppOptions {
   // Window client.
   int windowWidth = 1280, windowHeight = 720;
   bool fullscreen = false;
+  bool windowChosen = false;  // --window or --fullscreen given: the saved display settings wait
   bool offline = false;
   bool debugKeys = false;  // developer shortcuts in levels (weather, time of day)
   std::optional<std::string> screenshot;

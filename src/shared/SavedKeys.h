@@ -72,4 +72,8 @@ inline constexpr const char* SoundVolume =
 // Best runner score of a scene (int, absent: 0): the scene's name + "_HighScore".
 inline std::string highScore(const std::string& sceneName) { return sceneName + "_HighScore"; }
 
+// ---- display (the settings screen; the window applies them at launch) ----
+inline constexpr const char* fullscreen = "fullscreen";  // int flag (absent: windowed)
+inline constexpr const char* windowSize = "windowSize";  // string "WIDTHxHEIGHT" (absent: the default window)
+
 }  // namespace at::keys

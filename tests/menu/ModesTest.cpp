@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuBuilder.h"
+#include "menu/DisplaySettings.h"
 #include "menu/ModeGate.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
@@ -417,4 +418,50 @@ TEST(Modes, CardsShowTheirRealGate) {
     EXPECT_EQ(rule.activeSelf(), !c.open);
     EXPECT_EQ(ruleText.text, "CLEAR 10 PARKING LEVELS TO OPEN");
   }
+}
+
+// The settings' display row: each choice is asked of the device at once and
+// kept in the saved settings for the next launch; sizes and qualities wrap.
+TEST(Modes, DisplaySettingsAskTheDeviceAndAreKept) {
+  at::Engine engine;
+  at::Device& device = at::Device::of(engine);
+  device.setWindowSizes({{1024, 576}, {1280, 720}, {1920, 1080}});
+  device.noteWindow(false, {1280, 720});
+  auto& row = engine.createObject("Display");
+  auto& full = engine.createObject("Full", &row).addComponent<at::Text>();
+  auto& window = engine.createObject("Window", &row).addComponent<at::Text>();
+  auto& quality = engine.createObject("Quality", &row).addComponent<at::Text>();
+  auto& ds = row.addComponent<at::DisplaySettings>();
+  ds.fullscreenText.reset(&full);
+  ds.windowText.reset(&window);
+  ds.qualityText.reset(&quality);
+  ds.refresh();
+  EXPECT_EQ(full.text, "FULLSCREEN: OFF");
+  EXPECT_EQ(window.text, "WINDOW: 1280 × 720");
+  EXPECT_EQ(quality.text, "QUALITY: STANDARD");
+
+  ds.toggleFullscreen();
+  EXPECT_TRUE(device.fullscreen());
+  EXPECT_TRUE(device.takeWindowRequest());
+  EXPECT_EQ(engine.prefs().getInt("fullscreen"), 1);
+  EXPECT_EQ(full.text, "FULLSCREEN: ON");
+
+  for (const char* expected : {"1920x1080", "1024x576", "1280x720"}) {
+    ds.changeWindowSize(1);
+    EXPECT_EQ(engine.prefs().getString("windowSize"), expected);
+  }
+  ds.changeWindowSize(-1);
+  EXPECT_EQ(engine.prefs().getString("windowSize"), "1024x576");
+  EXPECT_EQ(window.text, "WINDOW: 1024 × 576");
+
+  for (int expected : {1, 2, 0}) {
+    ds.changeQuality(1);
+    EXPECT_EQ(device.qualityLevel(), expected);
+    EXPECT_EQ(engine.prefs().getInt("graphics"), expected);
+  }
+  EXPECT_EQ(quality.text, "QUALITY: STANDARD");
+  // F11 while the screen is open: the labels follow at the next frame.
+  device.noteWindow(false, {1280, 720});
+  testsupport::frames(engine, 1);
+  EXPECT_EQ(full.text, "FULLSCREEN: OFF");
 }

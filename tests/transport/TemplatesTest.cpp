@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
+#include "platform/looks/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -332,6 +333,28 @@ TEST_F(TemplateScene, ArmyCarsFitUnderTheUpperDeck) {
     car.getComponent<Collider>()->bounds(lo, hi);
     EXPECT_LT(hi.y - car.transform().position().y, headroom - 0.03f);
     EXPECT_LT(hi.x - lo.x, room - 0.2f);
+  }
+}
+
+// The top deck's side rails stand on the deck: what is drawn sits where
+// their colliders stop a car, without a gap over the deck.
+TEST_F(TemplateScene, TopDeckRailsStandOnTheDeck) {
+  GameObject& truck = parkedTruck("world/level_truck_cab", 0);
+  GameObject& trailer = *trailersOf(truck).ActiveTrailer;
+  Transform* deck = trailer.transform().find("UpperDeck");
+  ASSERT_NE(deck, nullptr);
+  Vec3 deckLo, deckHi;
+  deck->gameObject().getComponent<MeshRenderer>()->worldBounds(deckLo, deckHi);
+  for (const char* side : {"TopRails/Left", "TopRails/Right"}) {
+    SCOPED_TRACE(side);
+    Transform* rail = trailer.transform().find(side);
+    ASSERT_NE(rail, nullptr);
+    Vec3 lo, hi, clo, chi;
+    rail->gameObject().getComponent<MeshRenderer>()->worldBounds(lo, hi);
+    rail->gameObject().getComponent<Collider>()->bounds(clo, chi);
+    EXPECT_LT(lo.y, deckHi.y + 0.03f);  // on the deck, not floating over it
+    EXPECT_GT(lo.y, deckHi.y - 0.1f);
+    EXPECT_NEAR(hi.y, chi.y, 0.1f);  // as tall as what it stops
   }
 }
 

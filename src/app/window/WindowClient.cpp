@@ -1,5 +1,6 @@
 #include "app/window/WindowClient.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
+#include "shared/SavedKeys.h"
 
 namespace at {
 
@@ -66,6 +68,10 @@ WindowClient::WindowClient(const AppOptions& options, const std::filesystem::pat
   Device& device = Device::of(engine);
   device.setLaunchUrls(true);
   if (options.offline) device.setInternetReachable(false);
+  offerWindowSizes(device);
+  // The player's display settings, unless this run is a test's or the
+  // command line chose the window.
+  if (!automated_ && !options.windowChosen) applySavedDisplay(engine, device);
   // Listening from before the first scene loads, so nothing the game is
   // given goes unrecorded.
   if (options.record) recorder_ = std::make_unique<scenario::SessionRecorder>(engine, *options.record);
@@ -105,7 +111,9 @@ void WindowClient::handle(const gfx::InputEvent& e) {
       return;
     case T::KeyDown:
       if (e.key == gfx::Key::F11 && !e.repeat) {
-        window_->toggleFullscreen();
+        Device& device = Device::of(app_->engine());
+        device.setFullscreen(!window_->fullscreen());
+        app_->engine().prefs().setInt(keys::fullscreen, device.fullscreen() ? 1 : 0);
         return;
       }
       if (e.key == gfx::Key::F12 && !e.repeat) {
@@ -117,6 +125,69 @@ void WindowClient::handle(const gfx::InputEvent& e) {
       break;
   }
   input_->feed(e, window_->drawableSize());
+}
+
+namespace {
+
+// Windowed sizes offered in the settings, where the display has room for them.
+constexpr Device::WindowSize kOfferedSizes[] = {{800, 600},  {1024, 576},  {1280, 720},  {1366, 768},
+                                                {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+
+gfx::RenderQuality renderQualityFor(int level) {
+  switch (level) {
+    case 1:
+      return gfx::RenderQuality::Smooth;
+    case 2:
+      return gfx::RenderQuality::Fast;
+    default:
+      return gfx::RenderQuality::Standard;
+  }
+}
+
+}  // namespace
+
+void WindowClient::offerWindowSizes(Device& device) {
+  const glm::ivec2 display = window_->displaySize();
+  std::vector<Device::WindowSize> sizes;
+  for (const Device::WindowSize& s : kOfferedSizes)
+    if (display.x == 0 || (s.width <= display.x && s.height <= display.y)) sizes.push_back(s);
+  const glm::ivec2 now = window_->windowSize();
+  const Device::WindowSize current{now.x, now.y};
+  if (std::find(sizes.begin(), sizes.end(), current) == sizes.end()) {
+    sizes.push_back(current);
+    std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.width < b.width; });
+  }
+  device.setWindowSizes(std::move(sizes));
+  device.noteWindow(window_->fullscreen(), current);
+}
+
+void WindowClient::applySavedDisplay(Engine& engine, Device& device) {
+  SettingsStore& prefs = engine.prefs();
+  Device::WindowSize size = device.windowSize();
+  if (prefs.hasKey(keys::windowSize)) {
+    const std::string text = prefs.getString(keys::windowSize);
+    if (Device::parseWindowSize(text, size))
+      device.setWindowSize(size);
+    else
+      log::error("settings: window size \"{}\" is not WIDTHxHEIGHT; the default window is kept", text);
+  }
+  if (prefs.hasKey(keys::fullscreen)) device.setFullscreen(prefs.getInt(keys::fullscreen) != 0);
+}
+
+void WindowClient::followDevice(Device& device) {
+  renderer_->setQuality(renderQualityFor(device.qualityLevel()));
+  if (device.takeWindowRequest()) {
+    if (device.fullscreen() != window_->fullscreen()) window_->setFullscreen(device.fullscreen());
+    if (!window_->fullscreen()) {
+      const Device::WindowSize s = device.windowSize();
+      const glm::ivec2 now = window_->windowSize();
+      if (now.x != s.width || now.y != s.height) window_->setSize(s.width, s.height);
+    }
+  }
+  // What the window is now (the player may have dragged its edge).
+  const glm::ivec2 now = window_->windowSize();
+  device.noteWindow(window_->fullscreen(),
+                    window_->fullscreen() ? device.windowSize() : Device::WindowSize{now.x, now.y});
 }
 
 void WindowClient::renderFrame() {
@@ -199,6 +270,7 @@ int WindowClient::run() {
     Device& device = Device::of(engine);
     window_->setKeepAwake(device.keepScreenAwake());
     if (device.quitRequested()) running_ = false;
+    followDevice(device);
 
     if (screenshotRequested_) {
       screenshotRequested_ = false;

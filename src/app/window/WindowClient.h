@@ -31,6 +31,8 @@ namespace scenario {
 class SessionRecorder;
 }
 
+class Device;
+class Engine;
 class SceneExtractor;
 class InputBridge;
 class AudioBridge;
@@ -70,6 +72,10 @@ class WindowClient {
   bool writeScreenshot(const std::filesystem::path& file, bool makeFolder);
   std::filesystem::path screenshotFolder() const;
   void setFocus(bool focused);
+  // The window as the settings screen sees and asks for it (Device).
+  void offerWindowSizes(Device& device);
+  void applySavedDisplay(Engine& engine, Device& device);
+  void followDevice(Device& device);
 
   AppOptions options_;
   std::unique_ptr<gfx::VirtualDisplay> display_;

@@ -8,7 +8,9 @@
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace at::ads {
 
@@ -649,12 +651,27 @@ void LocalAds::beginFrame() {
   core_->queue.drain();
 }
 
+void LocalAds::shadeBanner(GameObject& banner, bool dim) {
+  Transform* shade = banner.transform().find("Shade");
+  if (!shade) {
+    if (!dim) return;
+    GameObject& obj = engine_.createObject("Shade", &banner);
+    obj.addComponent<RectTransform>().stretch();
+    obj.addComponent<Image>().color = Color{0, 0, 0, 0.68f};
+    shade = &obj.transform();
+  }
+  if (shade->gameObject().activeSelf() != dim) shade->gameObject().setActive(dim);
+}
+
 void LocalAds::update() {
   syncBanners();
   syncFullScreen();
 }
 
 void LocalAds::syncBanners() {
+  // Over a dialog that dims the screen the banner is dimmed too, and takes no clicks.
+  const auto* events = engine_.service<EventSystem>();
+  const bool dim = events && events->navigator().dimmed();
   for (auto it = banners_.begin(); it != banners_.end();) {
     auto s = it->state.lock();
     bool gone = !s;
@@ -683,6 +700,7 @@ void LocalAds::syncBanners() {
     }
     if (auto* v = it->view.get()) {
       if (v->activeSelf() != draw) v->setActive(draw);
+      shadeBanner(*v, dim);
       if (serial != it->shownCreative) {
         if (auto* t = it->title.get()) t->setText(creative.title);
         if (auto* l = it->line.get()) l->setText(creative.line);

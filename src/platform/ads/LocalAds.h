@@ -183,6 +183,7 @@ class LocalAds final : public AdService, public ConsentService, public System {
   void present(const std::shared_ptr<FullScreenState>& state, std::function<void(const Reward&)> earned);
   void showConsentForm(std::function<void(std::optional<FormError>)> dismissed);
   void syncBanners();
+  void shadeBanner(GameObject& banner, bool dim);
   void syncFullScreen();
   GameObject& overlayRoot();
   void providerGone(LocalAdProvider* p);

@@ -1,5 +1,7 @@
 #include "platform/misc/Device.h"
 
+#include <string>
+
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,13 +105,57 @@ bool Device::launch(const std::string& url) {
 }
 
 namespace {
-const char* const kQualityNames[] = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-}
+// The ways the window client can draw the world (see gfx::RenderQuality).
+const char* const kQualityNames[] = {"Standard", "Smooth", "Fast"};
+}  // namespace
 
 int Device::qualityLevelCount() { return static_cast<int>(std::size(kQualityNames)); }
 
 const char* Device::qualityLevelName(int level) {
   return kQualityNames[std::clamp(level, 0, qualityLevelCount() - 1)];
+}
+
+void Device::setFullscreen(bool on) {
+  fullscreen_ = on;
+  windowRequested_ = true;
+}
+
+void Device::setWindowSize(WindowSize size) {
+  windowSize_ = size;
+  windowRequested_ = true;
+}
+
+std::string Device::windowSizeText(WindowSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+bool Device::parseWindowSize(const std::string& text, WindowSize& size) {
+  const auto x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  int w = 0, h = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == x) continue;
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    int& v = i < x ? w : h;
+    if (v > 100000) return false;
+    v = v * 10 + (c - '0');
+  }
+  // A window the game can be played in, no bigger than any display.
+  if (w < 640 || h < 360 || w > 16384 || h > 16384) return false;
+  size = {w, h};
+  return true;
+}
+
+void Device::noteWindow(bool fullscreen, WindowSize size) {
+  fullscreen_ = fullscreen;
+  windowSize_ = size;
+}
+
+bool Device::takeWindowRequest() {
+  const bool asked = windowRequested_;
+  windowRequested_ = false;
+  return asked;
 }
 
 void Device::setQualityLevel(int level) { quality_ = std::clamp(level, 0, qualityLevelCount() - 1); }

@@ -58,8 +58,31 @@ class Device {
   bool keepScreenAwake() const { return keepAwake_; }
   void setKeepScreenAwake(bool k) { keepAwake_ = k; }
 
-  // Graphics quality, 0 (lowest) .. qualityLevelCount() - 1; out-of-range
-  // levels are clamped.
+  // ---- the window (the window client follows these) ----
+  struct WindowSize {
+    int width = 1280, height = 720;
+    bool operator==(const WindowSize&) const = default;
+  };
+  bool fullscreen() const { return fullscreen_; }
+  WindowSize windowSize() const { return windowSize_; }
+  // Asks for fullscreen or a window of a size; the window client applies it.
+  void setFullscreen(bool on);
+  void setWindowSize(WindowSize size);
+  // "1280x720" and back; false for text that is not such a size.
+  static std::string windowSizeText(WindowSize size);
+  static bool parseWindowSize(const std::string& text, WindowSize& size);
+  // The window client tells what the window is now (without asking for a change).
+  void noteWindow(bool fullscreen, WindowSize size);
+  // True once after a request: the window client then applies fullscreen() and windowSize().
+  bool takeWindowRequest();
+  // Window sizes the display can show, smallest first (the window client
+  // fills it; headless: the usual desktop sizes).
+  const std::vector<WindowSize>& windowSizes() const { return windowSizes_; }
+  void setWindowSizes(std::vector<WindowSize> sizes) { windowSizes_ = std::move(sizes); }
+
+  // Graphics quality: 0 "Standard" (the window's resolution), 1 "Smooth"
+  // (antialiased), 2 "Fast" (a lower resolution for slow machines);
+  // out-of-range levels are clamped. The window client draws by it.
   int qualityLevel() const { return quality_; }
   void setQualityLevel(int level);
   static int qualityLevelCount();
@@ -80,7 +103,11 @@ class Device {
   bool quitRequested_ = false;
   bool keepAwake_ = false;
   bool debugKeys_ = false;
-  int quality_ = 3;
+  int quality_ = 0;
+  bool fullscreen_ = false;
+  WindowSize windowSize_;
+  bool windowRequested_ = false;
+  std::vector<WindowSize> windowSizes_{{1024, 576}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
   PlatformFamily family_ = buildPlatformFamily();
 };
 

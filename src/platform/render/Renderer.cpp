@@ -56,7 +56,11 @@ struct LineVertex {
 struct RenderTarget {
   GLuint fbo = 0, color = 0, depth = 0;
   glm::ivec2 size{0};
+  int samples = 0;  // a multisampled target keeps its colour in a renderbuffer
 };
+
+constexpr int kSmoothSamples = 4;
+constexpr float kFastScale = 0.7f;
 
 // Textures whose alpha cuts holes (fragments under half alpha are discarded).
 bool hasHoles(TextureKind k) { return k == TextureKind::Stripes; }
@@ -76,6 +80,7 @@ struct Renderer::Impl {
   GLuint lineVao = 0, lineVbo = 0;
   std::size_t instanceCap = 0, shadowCap = 0, lineCap = 0;
   RenderTarget frame;
+  RenderTarget scene;  // the world before the interface, when it is not drawn straight into the frame
   std::map<int, RenderTarget> targets;
   RenderStats stats;
 
@@ -93,6 +98,7 @@ struct Renderer::Impl {
   void destroy();
   void uploadTextures();
   void ensureTarget(RenderTarget& t, glm::ivec2 size);
+  void ensureMultisampled(RenderTarget& t, glm::ivec2 size, int samples);
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize);
   void drawSky(const DrawList& list, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
@@ -215,11 +221,15 @@ void Renderer::Impl::destroy() {
   }
   auto killTarget = [](RenderTarget& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.color && t.samples)
+      glDeleteRenderbuffers(1, &t.color);
+    else if (t.color)
+      glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
   };
   killTarget(frame);
+  killTarget(scene);
   for (auto& [id, t] : targets) killTarget(t);
   const GLuint vaos[] = {emptyVao, shadowVao, lineVao};
   glDeleteVertexArrays(3, vaos);
@@ -257,6 +267,39 @@ void Renderer::Impl::ensureTarget(RenderTarget& t, glm::ivec2 size) {
     throw std::runtime_error("offscreen framebuffer of " + std::to_string(size.x) + "x" +
                              std::to_string(size.y) + " is incomplete (status " + std::to_string(status) +
                              ")");
+}
+
+void Renderer::Impl::ensureMultisampled(RenderTarget& t, glm::ivec2 size, int samples) {
+  size = glm::max(size, glm::ivec2(1));
+  if (t.fbo && t.size == size && t.samples == samples) return;
+  if (t.fbo) {
+    glDeleteFramebuffers(1, &t.fbo);
+    if (t.samples)
+      glDeleteRenderbuffers(1, &t.color);
+    else
+      glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = RenderTarget{};
+  }
+  if (samples <= 0) {
+    ensureTarget(t, size);
+    return;
+  }
+  glGenFramebuffers(1, &t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glGenRenderbuffers(1, &t.depth);
+  t.size = size;
+  t.samples = samples;
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("multisampled framebuffer of " + std::to_string(size.x) + "x" +
+                             std::to_string(size.y) + " is incomplete");
 }
 
 void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
@@ -626,6 +669,22 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // The world goes straight into the frame, or into a scene target that is
+  // then resolved (antialiased) or scaled up (fast) into it.
+  RenderTarget* world = &r.frame;
+  if (quality_ == RenderQuality::Smooth) {
+    r.ensureMultisampled(r.scene, size, kSmoothSamples);
+    world = &r.scene;
+  } else if (quality_ == RenderQuality::Fast) {
+    r.ensureMultisampled(r.scene, glm::max(glm::ivec2(glm::vec2(size) * kFastScale), glm::ivec2(1)), 0);
+    world = &r.scene;
+  }
+  if (world != &r.frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, world->fbo);
+    glViewport(0, 0, world->size.x, world->size.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   // Views into render targets first, so the interface can show them this frame.
   for (int pass = 0; pass < 2; ++pass) {
     for (const View& v : list.views) {
@@ -635,11 +694,18 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
         r.ensureTarget(t, v.targetSize);
         r.renderView(list, v, t.fbo, t.size);
       } else {
-        r.renderView(list, v, r.frame.fbo, size);
+        r.renderView(list, v, world->fbo, world->size);
       }
     }
   }
+  if (world != &r.frame) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, world->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frame.fbo);
+    glBlitFramebuffer(0, 0, world->size.x, world->size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      world->size == size ? GL_NEAREST : GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+  glViewport(0, 0, size.x, size.y);
   r.ui.draw(
       list, size, r.textureArray,
       [&r](int id) {

@@ -10,6 +10,13 @@
 
 namespace at::gfx {
 
+// How the world is drawn under the interface (the interface is always
+// drawn at the window's full resolution):
+//   Standard  at the window's resolution;
+//   Smooth    antialiased (4 samples a pixel), dearer to draw;
+//   Fast      at 70 % of the window's resolution, scaled up, for slow machines.
+enum class RenderQuality { Standard, Smooth, Fast };
+
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;  // mesh instances drawn (after culling)
@@ -35,6 +42,8 @@ class Renderer {
   // Draws one frame of `size` pixels and copies it to the default framebuffer
   // (the window). Swapping buffers is the window's job.
   void render(const DrawList& list, glm::ivec2 size);
+  void setQuality(RenderQuality q) { quality_ = q; }
+  RenderQuality quality() const { return quality_; }
   // The last frame, top row first, opaque.
   Image capture() const;
 
@@ -46,6 +55,7 @@ class Renderer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  RenderQuality quality_ = RenderQuality::Standard;
 };
 
 }  // namespace at::gfx

@@ -304,6 +304,25 @@ void Window::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void Window::setSize(int width, int height) {
+  if (fullscreen_) return;  // kept for when fullscreen is left
+  SDL_SetWindowSize(impl_->window, width, height);
+  SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+glm::ivec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::displaySize() const {
+  SDL_Rect r{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) return {0, 0};
+  return {r.w, r.h};
+}
+
 bool Window::setVsync(bool on) {
   // Adaptive vsync first: it tears rather than halving the rate on a late frame.
   bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)

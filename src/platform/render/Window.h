@@ -37,6 +37,12 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
+  // The window's size in screen coordinates (not the drawable's pixels), and
+  // a new one (centred; ignored while fullscreen).
+  glm::ivec2 windowSize() const;
+  void setSize(int width, int height);
+  // The usable area of the display the window is on ({0, 0} when unknown).
+  glm::ivec2 displaySize() const;
   bool vsync() const { return vsync_; }
   // Returns false when the driver refuses (the frame cap then paces frames).
   bool setVsync(bool on);

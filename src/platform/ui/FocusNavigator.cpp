@@ -124,6 +124,11 @@ UiScreen* FocusNavigator::currentScreen() const {
   return c && c->isOpen() ? c : nullptr;
 }
 
+bool FocusNavigator::dimmed() const {
+  const UiScreen* top = currentScreen();
+  return top && top->dimsBeneath;
+}
+
 bool FocusNavigator::navigable(const Selectable& s) const {
   if (!s.isInteractable() || s.navigation == Navigation::None || !isShownOnCanvas(s.gameObject()))
     return false;

@@ -50,6 +50,8 @@ class FocusNavigator {
   bool navigable(const Selectable& s) const;
   // Whether a key of a button on this object works now (no modal screen over it).
   bool keysReach(const GameObject& obj) const;
+  // The topmost open screen darkens what lies beneath it.
+  bool dimmed() const;
   // The back key went down this frame and no screen or button took it.
   bool backPressed() const { return backUnhandled_; }
   // The pad was the last device used (the hints show pad buttons).

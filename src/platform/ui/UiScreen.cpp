@@ -14,6 +14,7 @@ void UiScreen::describe(Type<UiScreen>& t) {
   t.field("firstSelected", &UiScreen::firstSelected)
       .field("onBack", &UiScreen::onBack)
       .field("modal", &UiScreen::modal)
+      .field("dimsBeneath", &UiScreen::dimsBeneath)
       .op("back", &UiScreen::back)
       .op("isOpen", &UiScreen::isOpen);
 }

@@ -27,6 +27,9 @@ class UiScreen : public Component {
   Ref<Selectable> firstSelected;
   SceneEvent onBack;
   bool modal = true;
+  // The screen darkens everything beneath it (a dialog over a dimmed screen):
+  // overlays drawn above every canvas (the advert banner) darken with it.
+  bool dimsBeneath = false;
 
   // Shown: active in the hierarchy, enabled, under shown canvases.
   bool isOpen() const;

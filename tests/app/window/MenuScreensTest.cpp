@@ -48,3 +48,68 @@ TEST_F(MenuScreens, TitleFitsANarrowWindow) {
 
 }  // namespace
 }  // namespace at::screens
+
+namespace at::screens {
+namespace {
+
+// The advert banner in the top right corner leaves the screen titles alone,
+// and a dialog that dims the screen dims the banner too.
+TEST_F(MenuScreens, AdvertBannerClearsTitlesAndDimsUnderADialog) {
+  start(1280, 720);
+  play(R"(launch
+advance 1
+click /WelcomeCanvas/LoadingPanel/SkipArea
+advance 4
+click /Canvas/Landing/Play
+advance 1
+click /Canvas/Modes/Cards/Transport
+advance 1
+expect active /LocalAds/Banner == true
+)");
+  const Box banner = boxOf("/LocalAds/Banner");
+  const Box title = boxOf("/Canvas/TruckScreen/Header/Title");
+  EXPECT_LT(title.x1, banner.x0);
+  const Picture plain = shot();
+  play(
+      "click /Canvas/TruckScreen/Next\nclick /Canvas/TruckScreen/Buy\nframes 2\nexpect active "
+      "/Dialogs/TruckCoins == true\n");
+  const Picture dimmed = shot();
+  const float before = plain.mean(banner.x0, banner.y0, banner.x1, banner.y1).brightness();
+  const float after = dimmed.mean(banner.x0, banner.y0, banner.x1, banner.y1).brightness();
+  EXPECT_LT(after, 0.5f * before);
+  // Closed, the banner is bright again.
+  play("key down return\nframes 1\nkey up return\nframes 2\nexpect active /Dialogs/TruckCoins == false\n");
+  EXPECT_NEAR(shot().mean(banner.x0, banner.y0, banner.x1, banner.y1).brightness(), before, 0.05f);
+}
+
+}  // namespace
+}  // namespace at::screens
+
+namespace at::screens {
+namespace {
+
+// The trailer's decks are a calm tread plate: no fine pattern that breaks
+// into stripes and shimmers as the view moves.
+TEST_F(MenuScreens, TrailerDecksShowNoFineStripes) {
+  start(1280, 720, 2);
+  play(R"(launch
+advance 1
+click /Canvas/Landing/Play
+advance 1
+click /Canvas/Modes/Cards/Transport
+advance 0.5
+click /Canvas/TruckScreen/Select
+advance 1
+)");
+  const Picture p = shot();
+  // Sharp steps between neighbouring pixels over the top deck on show (a
+  // tread plate gives a few hundred; the fine checker that striped it, three times that).
+  int steps = 0;
+  for (int y = p.height() * 34 / 100; y < p.height() * 40 / 100; ++y)
+    for (int x = p.width() * 48 / 100; x < p.width() * 70 / 100; ++x)
+      if (std::abs(p.at(x, y).brightness() - p.at(x + 1, y).brightness()) > 0.12f) ++steps;
+  EXPECT_LT(steps, 400);
+}
+
+}  // namespace
+}  // namespace at::screens

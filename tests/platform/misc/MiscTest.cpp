@@ -155,6 +155,48 @@ TEST(Device, ALaunchedLinkReachesTheOpenerAsOneUntouchedArgument) {
   std::filesystem::remove_all(dir);
 }
 
+// Saved window sizes are read strictly: anything but a playable WIDTHxHEIGHT
+// is refused (the default window is then kept).
+TEST(Device, WindowSizesReadBackAsWritten) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"1280x720", true, 1280, 720},
+      {"1920x1080", true, 1920, 1080},
+      {"640x360", true, 640, 360},
+      {"639x360", false, 0, 0},
+      {"1280x", false, 0, 0},
+      {"x720", false, 0, 0},
+      {"1280*720", false, 0, 0},
+      {"-1280x720", false, 0, 0},
+      {"1280x720x2", false, 0, 0},
+      {"99999999999x720", false, 0, 0},
+      {"", false, 0, 0},
+      {"20000x720", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    at::Device::WindowSize size;
+    EXPECT_EQ(at::Device::parseWindowSize(c.text, size), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(size, (at::Device::WindowSize{c.width, c.height}));
+    EXPECT_EQ(at::Device::windowSizeText(size), c.text);
+  }
+  // A request is taken once; what the window tells is no request.
+  at::Engine engine;
+  at::Device& d = at::Device::of(engine);
+  EXPECT_FALSE(d.takeWindowRequest());
+  d.noteWindow(false, {1024, 576});
+  EXPECT_FALSE(d.takeWindowRequest());
+  d.setFullscreen(true);
+  EXPECT_TRUE(d.takeWindowRequest());
+  EXPECT_FALSE(d.takeWindowRequest());
+  EXPECT_TRUE(d.fullscreen());
+}
+
 TEST(Drone, TheChosenDroneFliesAndTheCameraAndPropellersFollowIt) {
   at::Engine engine;
   auto& droneA = engine.createObject("DroneA");

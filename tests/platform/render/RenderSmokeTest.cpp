@@ -287,3 +287,51 @@ TEST_F(GlTest, RenderTargetViewShowsInAnInterfaceQuad) {
 
 }  // namespace
 }  // namespace at::gfx
+
+namespace at::gfx {
+namespace {
+
+// The world drawn smooth (antialiased) blends the edge of a tilted box into
+// what lies behind it; drawn fast (at a lower resolution, scaled up) the
+// frame is still the window's size and the interface stays sharp.
+TEST_F(GlTest, RenderQualitySmoothsEdgesAndKeepsTheInterfaceSharp) {
+  DrawList d = testScene();
+  d.meshes.back().world = glm::rotate(d.meshes.back().world, glm::radians(30.0f), glm::vec3(0, 0, 1));
+  UiElement label;
+  UiQuad q;
+  q.rect = {10, 10, 40, 3};  // a thin bar, three pixels tall
+  q.color = {1, 1, 1, 1};
+  label.item = q;
+  d.ui.push_back(label);
+  // Pixels along a row through the box whose colour is between red and the
+  // ground's: the edge's blend.
+  auto blended = [](const Image& img) {
+    int n = 0;
+    for (int y = kSize.y / 2 - 20; y < kSize.y / 2 + 20; ++y)
+      for (int x = 1; x < kSize.x - 1; ++x) {
+        const glm::vec3 c = pixel(img, x, y);
+        if (!isRed(c) && c.x > 0.3f && c.x > c.y + 0.08f) ++n;
+      }
+    return n;
+  };
+  renderer().setQuality(RenderQuality::Standard);
+  renderer().render(d, kSize);
+  const Image standard = renderer().capture();
+  renderer().setQuality(RenderQuality::Smooth);
+  renderer().render(d, kSize);
+  const Image smooth = renderer().capture();
+  renderer().setQuality(RenderQuality::Fast);
+  renderer().render(d, kSize);
+  const Image fast = renderer().capture();
+  renderer().setQuality(RenderQuality::Standard);
+
+  EXPECT_GT(blended(smooth), blended(standard) + 20);
+  ASSERT_EQ(fast.width, kSize.x);
+  ASSERT_EQ(fast.height, kSize.y);
+  EXPECT_TRUE(isRed(pixel(fast, kSize.x / 2, kSize.y / 2 + 10)));
+  // The bar is drawn at full resolution in every quality: its middle row is white.
+  for (const Image* img : {&standard, &smooth, &fast}) EXPECT_GT(pixel(*img, 30, 11).x, 0.95f);
+}
+
+}  // namespace
+}  // namespace at::gfx
