@@ -136,6 +136,18 @@ TEST_F(RunnerScene, AMenuButtonRestoresTheSpeedAndLoadsAfterItsDelay) {
   EXPECT_EQ(engine.activeSceneName(), "RunnerMenu");
 }
 
+TEST_F(RunnerScene, AMenuLinkOpensAfterItsDelay) {
+  auto& o = object("More");
+  auto& load = o.addComponent<at::RunnerLoadLevel>();
+  load.urlName = "https://example.com/runner";
+  load.loadDelay = 0.25f;
+  frames(1);
+  load.LoadURL();
+  EXPECT_TRUE(at::Device::of(engine).openedUrls().empty());
+  seconds(0.3);
+  EXPECT_EQ(at::Device::of(engine).lastUrl(), "https://example.com/runner");
+}
+
 TEST_F(RunnerScene, MenuAnimationsRunOnRealTimeWhilePaused) {
   auto& panel = object("Panel");
   panel.setActive(false);
