@@ -155,8 +155,8 @@ void FocusNavigator::refreshScreens() {
   UiScreen* top = open_.empty() ? nullptr : open_.back();
   UiScreen* was = current_.get();
   if (top != was) {
-    // A covered screen keeps its focus for when it comes back.
-    if (was && was->isOpen())
+    // A screen covered or left keeps its focus for when it comes back.
+    if (was)
       if (Selectable* s = selectableOn(es.selected()); s && was->contains(s->gameObject())) was->remember(s);
     current_.reset(top);
     // A control the screen chose as it came up (the newest level of a grid)

@@ -6,7 +6,7 @@
 //    controls inside it, Return and the pad's A press the focused one;
 //  - when it comes up, `firstSelected` (or, without one, the control nearest
 //    its top left) takes the focus, and the focus it had when another screen
-//    covered it comes back when that screen goes;
+//    covered or replaced it comes back with it;
 //  - the back key (Escape, the pad's B) runs `onBack`; a modal screen
 //    swallows the back key even when it has no back action, so the game
 //    under an end panel or a dialog never sees it.

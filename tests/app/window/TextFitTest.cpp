@@ -97,3 +97,41 @@ TEST_F(TextFit, EveryMenuScreenAtEverySize) {
 
 }  // namespace
 }  // namespace at
+
+namespace at {
+namespace {
+
+TEST_F(TextFit, EveryLevelPanelAtEverySize) {
+  const Vec2 sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {1024, 768}};
+  const char* panels[] = {"/HUD/GamePlay",        "/HUD/Instructions",  "/HUD/PausePanel",
+                          "/HUD/LevelClearPanel", "/HUD/GameOverPanel", "/HUD/ControlDialog"};
+  // The longest instruction of the career, as the mission panel and the pause panel show it.
+  const std::string longest =
+      "Work the port crane: lower the hook onto the car on the trailer, lift it over the ship and set it "
+      "down in the green frame.";
+  for (Vec2 size : sizes) {
+    AppOptions o;
+    o.headless = true;
+    o.scene = 1;
+    App app(o, "/proc/self/exe");
+    Input::of(app.engine()).setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    ASSERT_TRUE(app.launch());
+    app.runFrames(120);
+    Engine& e = app.engine();
+    if (GameObject* loading = e.findObject("/HUD/Loading")) loading->setActive(false);
+    for (const char* path : {"/HUD/Instructions/Box/Text", "/HUD/PausePanel/Box/Objective/Text"})
+      if (GameObject* t = e.findObject(path)) t->getComponent<Text>()->setText(longest);
+    for (const char* path : panels) {
+      for (const char* other : panels)
+        if (GameObject* p = e.findObject(other)) p->setActive(std::string(other) == path);
+      app.runFrames(1);
+      if (GameObject* t = e.findObject("/HUD/Instructions/Box/Text"))
+        t->getComponent<Text>()->setText(longest);
+      for (const std::string& bad : overflowing(e, size))
+        ADD_FAILURE() << size.x << "x" << size.y << " " << path << ": " << bad;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace at
