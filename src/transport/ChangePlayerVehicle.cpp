@@ -252,7 +252,10 @@ void ChangePlayerVehicle::setPhase(GameStatus status) {
 
 // ---- start ----
 
-void ChangePlayerVehicle::awake() { provide<VehicleSwitcher>(*this); }
+void ChangePlayerVehicle::awake() {
+  provide<VehicleSwitcher>(*this);
+  provide<PlayerVehicleSource>(*this);
+}
 
 void ChangePlayerVehicle::start() {
   instance = this;

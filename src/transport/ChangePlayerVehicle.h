@@ -19,6 +19,7 @@
 #include "platform/engine/SceneSource.h"
 #include "platform/reflect/Reflect.h"
 #include "transport/VehicleSwitcher.h"
+#include "world/PlayerVehicleSource.h"
 
 namespace at {
 
@@ -27,7 +28,7 @@ class DrivingCamera;
 class GameControllerNEW;
 class Text;
 
-class ChangePlayerVehicle : public Component, public VehicleSwitcher {
+class ChangePlayerVehicle : public Component, public VehicleSwitcher, public PlayerVehicleSource {
   AT_COMPONENT(ChangePlayerVehicle, Component)
  public:
   static void describe(Type<ChangePlayerVehicle>& t);
@@ -114,6 +115,9 @@ class ChangePlayerVehicle : public Component, public VehicleSwitcher {
   std::vector<bool> deckSlots() const override { return _ActiveCar; }
   GameObject* truck() const override { return TransporterTruck.get(); }
   Component& switcherComponent() override { return *this; }
+
+  // ---- PlayerVehicleSource ----
+  GameObject* currentPlayerVehicle() const override { return currentVehicle.get(); }
 
   // ---- hand-over primitives (they use none of the switcher's state) ----
   // The truck's VehicleCameraConfig, VehicleController and collider enabled

@@ -1,5 +1,6 @@
 #include "world/CheckPointSystem.h"
 
+#include "core/GameControllerNEW.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -17,6 +18,13 @@ void CheckPointSystem::describe(Type<CheckPointSystem>& t) {
 }
 
 void CheckPointSystem::start() {
+  // A level of another grid that flies or drives in the port town (it has a
+  // number of its own) is none of the career's routes: they stay hidden and
+  // its own time stands.
+  if (const GameControllerNEW* game = GameControllerNEW::instance.get(); game && game->levelNumber != 0) {
+    currentlev = 0;
+    return;
+  }
   currentlev = engine().prefs().getInt(keys::CurrentLevel, 0);
   invoke("turnonarrows", kArrowsDelay);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Per-level route arrows and the last-checkpoint hook.
 //   CheckPointSystem: one group of arrows (and checkpoints) per level number,
-//     the played level's group shown 1.5 s after the scene starts.
+//     the played level's group shown 1.5 s after the scene starts (none in
+//     a level of another grid that uses the same town).
 //   ActivateLastCheckPoint: on the last checkpoint of a route; when its object
 //     is shown, the level's final destination is shown and its trigger armed.
 #include <vector>
