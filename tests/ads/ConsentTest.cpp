@@ -3,6 +3,7 @@
 // logged.
 #include "AdsFixture.h"
 #include "ads/ConsentManager.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 
 using namespace adstest;
@@ -61,6 +62,19 @@ TEST_F(ConsentTest, DeclineIsAnAnswerToo) {
   addConsent(true);
   ASSERT_TRUE(until([&] { return ads->consentFormShown(); }));
   engine.findObject("/LocalAds/ConsentForm/Panel/DoNotConsent")->getComponent<at::Button>()->click();
+  EXPECT_FALSE(ads->consentFormShown());
+  EXPECT_NE(ads->status(), ConsentStatus::Required);
+}
+
+// The form answers the keyboard too: N declines (Y consents).
+TEST_F(ConsentTest, TheFormIsAnsweredByItsKeys) {
+  addConsent(true);
+  ASSERT_TRUE(until([&] { return ads->consentFormShown(); }));
+  at::Input& in = at::Input::of(engine);
+  in.setKey("n", true);
+  seconds(0.05);
+  in.setKey("n", false);
+  seconds(0.05);
   EXPECT_FALSE(ads->consentFormShown());
   EXPECT_NE(ads->status(), ConsentStatus::Required);
 }

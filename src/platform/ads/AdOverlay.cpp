@@ -2,9 +2,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiScreen.h"
 
 namespace at::ads {
 
@@ -59,6 +61,24 @@ Text& text(GameObject& o, const std::string& s, float size, TextAnchor align, Co
   t.fontStyle = style;
   t.raycastTarget = false;
   return t;
+}
+
+// A key (and pad button) for a button of the overlay, with its key cap.
+void keys(GameObject& o, std::vector<std::string> keyNames, std::vector<std::string> pad,
+          HintCorner corner = HintCorner::TopRight) {
+  auto& k = o.addComponent<ButtonKey>();
+  k.keys = std::move(keyNames);
+  k.padButtons = std::move(pad);
+  k.hintCorner = corner;
+  // Reachable by the focus too (the banner's button is not: it never takes it).
+  if (auto* b = o.getComponent<Button>()) b->navigation = Navigation::Automatic;
+}
+
+// The overlay's own screen for the keyboard and the pad: it holds the focus
+// and keeps the game's keys from the screen beneath it.
+void screen(GameObject& o, Button& first) {
+  auto& s = o.addComponent<UiScreen>();
+  s.firstSelected.reset(&first);
 }
 
 Button& button(GameObject& o, std::function<void()> onClick) {
@@ -170,6 +190,7 @@ FullScreenParts buildFullScreen(GameObject& overlay, const Creative& creative, b
   GameObject& card = uiObject("Card", root, place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1400, 820)));
   image(card, creative.color, true);
   button(card, std::move(onClick));
+  keys(card, {"p"}, {"x"});
   text(uiObject("Heading", card, place(Vec2(0.5f, 1), Vec2(0, -30), Vec2(1200, 70))), "ARMY CAR TRANSPORT",
        40, TextAnchor::MiddleCenter, Color{0.95f, 0.85f, 0.35f, 1}, FontStyle::Bold);
   text(uiObject("Title", card, place(Vec2(0.5f, 1), Vec2(0, -110), Vec2(1200, 90))), creative.title, 64,
@@ -188,7 +209,9 @@ FullScreenParts buildFullScreen(GameObject& overlay, const Creative& creative, b
   }
   GameObject& close = uiObject("Close", root, place(Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90)));
   image(close, Color{0.2f, 0.2f, 0.2f, 0.9f}, true);
-  button(close, std::move(onClose));
+  Button& closeButton = button(close, std::move(onClose));
+  keys(close, {"escape"}, {"b"}, HintCorner::BottomLeft);
+  screen(root, closeButton);
   text(uiObject("Label", close, stretched()), "X", 48, TextAnchor::MiddleCenter, Color{1, 1, 1, 1},
        FontStyle::Bold);
   parts.root = &root;
@@ -208,15 +231,19 @@ GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsen
        "without it you still get adverts, just less suited to you. You can change your mind when the game "
        "asks again.",
        30, TextAnchor::MiddleCenter, Color{0.2f, 0.2f, 0.2f, 1});
-  auto choice = [&](const char* name, const char* label, float x, Color c, std::function<void()> f) {
+  auto choice = [&](const char* name, const char* label, float x, Color c, std::function<void()> f,
+                    const char* key) -> Button& {
     GameObject& b = uiObject(name, panel, place(Vec2(0.5f, 0), Vec2(x, 50), Vec2(420, 90)));
     image(b, c, true);
-    button(b, std::move(f));
+    Button& pressed = button(b, std::move(f));
     text(uiObject("Label", b, stretched()), label, 34, TextAnchor::MiddleCenter, Color{1, 1, 1, 1},
          FontStyle::Bold);
+    keys(b, {key}, {});
+    return pressed;
   };
-  choice("Consent", "Consent", 230, Color{0.2f, 0.45f, 0.8f, 1}, std::move(onConsent));
-  choice("DoNotConsent", "Do not consent", -230, Color{0.45f, 0.45f, 0.45f, 1}, std::move(onDecline));
+  Button& consent = choice("Consent", "Consent", 230, Color{0.2f, 0.45f, 0.8f, 1}, std::move(onConsent), "y");
+  choice("DoNotConsent", "Do not consent", -230, Color{0.45f, 0.45f, 0.45f, 1}, std::move(onDecline), "n");
+  screen(root, consent);
   return &root;
 }
 
