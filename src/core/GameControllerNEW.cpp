@@ -109,6 +109,7 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .range(0, 100000)
       .field("nextLevelScene", &G::nextLevelScene)
       .sceneName()
+      .field("progressCountsClears", &G::progressCountsClears)
       .op("LevelClear", &G::LevelClear)
       .op("ClearLevel", &G::ClearLevel)
       .op("gameOver", &G::gameOver)
@@ -291,8 +292,14 @@ bool GameControllerNEW::mayPause() const {
 
 void GameControllerNEW::displayTime() {
   if (currentState != GameState::isGamePlay) return;
+  // Once the goal is reached (the parking done, a finish line crossed) or the
+  // level is ending, the clock runs on to the panel but cannot fail the
+  // level: a clear must not turn into a failure in the seconds before its
+  // panel comes up.
+  const bool done = levelFinished || clearing_;
+  if (done && presentLevelTimer < 1) return;
   presentLevelTimer -= 1;
-  if (presentLevelTimer < 1) gameOver();
+  if (presentLevelTimer < 1 && !done) gameOver();
 }
 
 // ---- pause ----
@@ -546,6 +553,7 @@ void GameControllerNEW::gameOverOptions(int option1) {
 
 void GameControllerNEW::LevelClear() {
   ending_ = true;
+  clearing_ = true;
   if (auto* cam = drivingCamera.get()) cam->gameObject().setActive(false);
   show(FinalCamera, true);
   invoke("ClearLevel", callLevelClearTimer);
@@ -566,7 +574,7 @@ void GameControllerNEW::ClearLevel() {
   // Replaying an older level pays, but unlocks nothing.
   if (progressKey.empty()) {
     log::error("{}: progressKey is empty; the level's grid does not open further", Component::describe());
-  } else if (playedLevel() >= p.getInt(progressKey)) {
+  } else if (playedLevel() >= p.getInt(progressKey) + (progressCountsClears ? 1LL : 0LL)) {
     addToInt(p, progressKey, 1);
   }
   if (p.getInt(keys::levelsCleared) > 3) {

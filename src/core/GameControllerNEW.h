@@ -78,6 +78,11 @@ class GameControllerNEW : public Component {
   std::string progressKey = "levelsCleared";
   int levelNumber = 0;
   std::string nextLevelScene;
+  // The grid's counter is the number of its levels cleared (the stunt grid,
+  // whose locks open up to and including the counter), so its newest open
+  // level is the one after the counter; otherwise the counter is the number
+  // of the newest open level itself.
+  bool progressCountsClears = false;
 
   // ---- scene references ----
   Ref<FeedbackPlayer> impulse;
@@ -197,7 +202,8 @@ class GameControllerNEW : public Component {
   void setTimeScale(float s);
   void setMusicVolume(float v);
 
-  bool ending_ = false;  // LevelClear or gameOver has run
+  bool ending_ = false;    // LevelClear or gameOver has run
+  bool clearing_ = false;  // LevelClear has run: the clock can no longer fail the level
 };
 
 }  // namespace at

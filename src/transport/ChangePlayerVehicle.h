@@ -114,6 +114,7 @@ class ChangePlayerVehicle : public Component, public VehicleSwitcher, public Pla
   bool unloadsOnly() const override { return unloadOnly; }
   std::vector<bool> deckSlots() const override { return _ActiveCar; }
   GameObject* truck() const override { return TransporterTruck.get(); }
+  GameObject* drivenVehicle() const override { return currentVehicle.get(); }
   Component& switcherComponent() override { return *this; }
 
   // ---- PlayerVehicleSource ----

@@ -24,6 +24,8 @@ class VehicleSwitcher {
   virtual std::vector<bool> deckSlots() const = 0;
   // The level's truck (its `TransporterTruck`); nullptr when not set.
   virtual GameObject* truck() const = 0;
+  // The vehicle the player drives now (its `currentVehicle`); nullptr when none.
+  virtual GameObject* drivenVehicle() const = 0;
 
   virtual void changeTargrtVehicle() = 0;
   virtual void deactivateLastCar() = 0;

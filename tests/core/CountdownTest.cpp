@@ -66,6 +66,24 @@ TEST_F(Countdown, EachTickInPlayTakesOneSecond) {
   EXPECT_EQ(timeScale(), 0.0f);
 }
 
+// A goal reached with seconds to spare must not fail in the seconds before
+// the clear panel comes up; the clock runs on to 0 and stops there.
+TEST_F(Countdown, AReachedGoalCannotFailOnTheClock) {
+  playing();
+  gc->presentLevelTimer = 3;
+  gc->levelFinished = true;  // a destination's parking completed
+  seconds(4.5);
+  EXPECT_FLOAT_EQ(gc->presentLevelTimer, 0);
+  EXPECT_FALSE(shown(gc->gameOverDialogue));
+  gc->levelFinished = false;
+  gc->presentLevelTimer = 3;
+  gc->LevelClear();  // a finish line crossed: the panel follows 5 s later
+  seconds(5.5);
+  EXPECT_FALSE(shown(gc->gameOverDialogue));
+  EXPECT_TRUE(shown(gc->levelClearDialogue));
+  EXPECT_EQ(text(gc->levelClearTime), "00:00");
+}
+
 TEST_F(Countdown, RunsOncePerSecondOfPlay) {
   playing();
   gc->presentLevelTimer = 150;

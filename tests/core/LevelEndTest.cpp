@@ -143,6 +143,29 @@ TEST_F(LevelEnd, LevelOfAnotherGridRaisesItsOwnCounterWhenItIsTheNewest) {
   }
 }
 
+// The stunt grid's counter is the number of its levels cleared (its locks
+// open up to and including it): level n is the newest open one at counter
+// n - 1, and replaying an older level opens nothing.
+TEST_F(LevelEnd, StuntGridCountsTheClearsOfItsNewestLevel) {
+  struct Case {
+    int level;
+    int cleared;
+    int clearedAfter;
+  };
+  build([](G& g) {
+    g.progressKey = keys::levelsClearedStunt;
+    g.progressCountsClears = true;
+  });
+  frames(1);
+  for (Case c : {Case{1, 0, 1}, Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 5, 5}, Case{8, 7, 8}}) {
+    SCOPED_TRACE(testing::Message() << "stunt level " << c.level << " with the counter at " << c.cleared);
+    gc->levelNumber = c.level;
+    prefs().setInt(keys::levelsClearedStunt, c.cleared);
+    gc->ClearLevel();
+    EXPECT_EQ(prefs().getInt(keys::levelsClearedStunt), c.clearedAfter);
+  }
+}
+
 TEST_F(LevelEnd, MusicComesBackOnlyWhenGameTimeRunsAgain) {
   playing();
   gc->ClearLevel();

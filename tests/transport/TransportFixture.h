@@ -51,6 +51,7 @@ class FakeSwitcher : public at::Component, public at::VehicleSwitcher {
   bool unloadsOnly() const override { return unloadOnly; }
   std::vector<bool> deckSlots() const override { return _ActiveCar; }
   at::GameObject* truck() const override { return TransporterTruck.get(); }
+  at::GameObject* drivenVehicle() const override { return nullptr; }
   void changeTargrtVehicle() override { calls.push_back("changeTargrtVehicle"); }
   void deactivateLastCar() override { calls.push_back("deactivateLastCar"); }
   void UnloadCars() override { calls.push_back("UnloadCars"); }
