@@ -397,6 +397,9 @@ def stunt_level(n, course):
 
 CANYON_PATH = [(0, -60), (0, 140), (60, 260), (170, 320), (290, 300), (360, 200), (360, 60)]
 CANYON_HALF = 55.0  # half the canyon's width
+# What NEXT loads after the last flying level (the grid's slot 9, the drone
+# level "DroneFlight", once it is in the build list).
+AFTER_LAST_FLIGHT = "MainMenu"
 CLIFF_H = 70.0
 
 FLIGHTS = [
@@ -529,7 +532,7 @@ def flying_level(n, flight):
         gc + "progressKey": "levelsClearedStunt",
         gc + "progressCountsClears": True,
         gc + "levelNumber": 6 + n,
-        gc + "nextLevelScene": "MainMenu" if last else "FlyingTruck%d" % (n + 1),
+        gc + "nextLevelScene": AFTER_LAST_FLIGHT if last else "FlyingTruck%d" % (n + 1),
         gc + "_skipTimer": 9,
         gc + "AnalyticsLevelNo": 206 + n,
         gc + "startLevelMessage": ["Fuelling the jets...", "Checking the wings...", "Clearing the airstrip..."],
