@@ -155,18 +155,21 @@ std::vector<std::string> ButtonKey::wentDown(const std::vector<std::string>& tak
   return out;
 }
 
-bool ButtonKey::poll(bool live, std::vector<std::string>& taken) {
+void ButtonKey::pollRelease(bool live) {
+  if (!held_) return;
   Button* b = button();
-  if (held_) {
-    if (!live || !b) {
-      held_ = false;  // hidden or covered while held: let go without a click
-      if (b) b->pointerUp();
-    } else if (!anyHeld()) {
-      held_ = false;
-      b->pointerUp();
-      b->click();
-    }
+  if (!live || !b) {
+    held_ = false;  // hidden or covered while held: let go without a click
+    if (b) b->pointerUp();
+  } else if (!anyHeld()) {
+    held_ = false;
+    b->pointerUp();
+    b->click();
   }
+}
+
+bool ButtonKey::pollPress(bool live, std::vector<std::string>& taken) {
+  Button* b = button();
   if (!live || !b) return false;
   // A key that another button took this frame is not pressed twice.
   const std::vector<std::string> down = wentDown(taken);

@@ -53,10 +53,14 @@ class ButtonKey : public Component {
   Text* hintLabel() const;
   // The name shown for the keyboard or for the pad.
   std::string hintText(bool pad) const;
-  // One frame of the bindings (called by the interface's navigation with the
-  // keys it may use, before it moves the focus); returns whether a key of
-  // this button went down this frame.
-  bool poll(bool live, std::vector<std::string>& taken);
+  // One frame of the bindings, called by the interface's navigation with
+  // whether the button can be reached now: first every button lets go of
+  // keys that came up (so that a crane's stop for one button never cancels
+  // the button pressed in the same frame), then keys that went down press.
+  void pollRelease(bool live);
+  // Returns whether a key of this button went down this frame (and adds it
+  // to `taken`).
+  bool pollPress(bool live, std::vector<std::string>& taken);
   void showPadHints(bool pad);
 
   // The printable name of a key or a pad button ("escape" -> "ESC").

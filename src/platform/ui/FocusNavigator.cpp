@@ -179,13 +179,18 @@ void FocusNavigator::pollKeys() {
   taken_.clear();
   // A press may open or close panels, which adds and removes keys.
   const std::vector<ButtonKey*> keys = keys_;
-  for (ButtonKey* k : keys) {
-    if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) continue;
-    Button* b = k->button();
-    const bool live = k->isActiveAndEnabled() && b && b->isInteractable() &&
-                      isShownOnCanvas(b->gameObject()) && keysReach(b->gameObject());
-    engine_.guarded(k, "ButtonKey", [&] { k->poll(live, taken_); });
-  }
+  auto live = [this](ButtonKey& k) {
+    Button* b = k.button();
+    return k.isActiveAndEnabled() && b && b->isInteractable() && isShownOnCanvas(b->gameObject()) &&
+           keysReach(b->gameObject());
+  };
+  auto still = [this](ButtonKey* k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); };
+  // Releases first, then presses: a key let go and another pressed in one
+  // frame end the one operation and start the next, in that order.
+  for (ButtonKey* k : keys)
+    if (still(k)) engine_.guarded(k, "ButtonKey", [&] { k->pollRelease(live(*k)); });
+  for (ButtonKey* k : keys)
+    if (still(k)) engine_.guarded(k, "ButtonKey", [&] { k->pollPress(live(*k), taken_); });
 }
 
 void FocusNavigator::navigate() {

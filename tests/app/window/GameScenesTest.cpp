@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/window/WindowClient.h"
 #include "platform/camera/Camera.h"
+#include "platform/misc/Device.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/ui/Canvas.h"
 
@@ -136,6 +137,36 @@ TEST_F(WindowRun, EveryGameSceneDrawsSomething) {
     ASSERT_EQ(code, 0);
     EXPECT_GT(readPng(shot).colours(), 3u) << "the picture is one flat colour";
   }
+}
+
+}  // namespace
+}  // namespace at
+
+namespace at {
+namespace {
+
+// The settings' window choices reach the window: a size asked for (and the
+// smooth quality) shows in the next frames, as the screenshot's size tells.
+TEST_F(WindowRun, TheWindowFollowsTheDisplaySettings) {
+  AppOptions o = options(dir_ / "resized.png");
+  o.scene = 2;
+  try {
+    WindowClient client(o, "/proc/self/exe");
+    client.setBeforeFrame([&](long frame) {
+      if (frame != 2) return;
+      Device& d = Device::of(client.app().engine());
+      d.setQualityLevel(1);
+      d.setWindowSize({800, 600});
+    });
+    ASSERT_EQ(client.run(), 0);
+    EXPECT_EQ(Device::of(client.app().engine()).windowSize(), (Device::WindowSize{800, 600}));
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no window: " << e.what();
+  }
+  const Picture pic = readPng(dir_ / "resized.png");
+  EXPECT_EQ(pic.width, 800);
+  EXPECT_EQ(pic.height, 600);
+  EXPECT_GT(pic.colours(), 30u);
 }
 
 }  // namespace

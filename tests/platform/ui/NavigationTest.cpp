@@ -182,6 +182,24 @@ TEST_F(Navigation, KeysPressButtonsAsAFingerWould) {
   EXPECT_TRUE(probe.calls.empty());
 }
 
+// One key let go and another pressed in the same frame: the first button is
+// released before the second is pressed (a crane's stop for the one must not
+// cancel the other's start), whatever order the buttons were made in.
+TEST_F(Navigation, AKeyLetGoReleasesBeforeAKeyPressedInTheSameFrame) {
+  auto& later = button("Later", {400, 100}, {100, 100}, probe);
+  auto& first = button("First", {100, 100}, {100, 100}, probe);
+  keys(later, {"j"});
+  keys(first, {"k"});
+  frame();
+  key("k", true);
+  probe.calls.clear();
+  input.setKey("k", false);
+  input.setKey("j", true);
+  frame();
+  EXPECT_EQ(probe.calls, (Calls{"First up", "First click", "Later down"}));
+  key("j", false);
+}
+
 TEST_F(Navigation, AModalScreenMutesTheKeysBeneathIt) {
   auto& horn = button("Horn", {100, 100}, {100, 100}, probe);
   keys(horn, {"h"});
