@@ -102,6 +102,7 @@ void GameControllerNEW::describe(Type<GameControllerNEW>& t) {
       .field("objectiveText", &G::objectiveText)
       .field("currentObjective", &G::currentObjective)
       .field("levelClearReward", &G::levelClearReward)
+      .field("onOpeningEnd", &G::onOpeningEnd)
       .op("showObjective", &G::showObjective)
       .op("setOpeningTime", &G::setOpeningTime)
       .field("progressKey", &G::progressKey)
@@ -469,6 +470,7 @@ void GameControllerNEW::SkipPressed() {
     disableInstructionPanel();
     if (auto* cam = drivingCamera.get()) cam->gameObject().setActive(false);
     setPortCraneCanvas(true);
+    onOpeningEnd.invoke();
     return;
   }
   disableInstructionPanel();
@@ -476,6 +478,7 @@ void GameControllerNEW::SkipPressed() {
   show(InitialCamera, false);
   currentState = GameState::isGamePlay;
   log::info("Skip Pressed");
+  onOpeningEnd.invoke();
 }
 
 void GameControllerNEW::disableInstructionPanel() {

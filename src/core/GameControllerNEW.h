@@ -18,6 +18,7 @@
 #include "platform/engine/SceneSource.h"
 #include "platform/engine/Task.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/reflect/SceneEvent.h"
 
 namespace at {
 
@@ -134,6 +135,9 @@ class GameControllerNEW : public Component {
   std::string currentObjective;
   // "+500" beside the balance on the level-clear panel.
   Ref<Text> levelClearReward;
+  // Runs when the opening ends and play starts (SkipPressed): what a level
+  // brings back or starts at that moment (the police siren).
+  SceneEvent onOpeningEnd;
 
   // ---- lifecycle ----
   void awake() override;

@@ -93,7 +93,7 @@ struct Material {
   glm::vec2 textureOffset{0.0f};
   glm::vec2 textureScale{1.0f};
   float mudRatio = 0.0f;  // "_Ratio": 0 clean .. 1 covered in mud
-  float rimPower = 0.0f;  // "_RimPower": paint shine at grazing angles; 0 off
+  float rimPower = 0.0f;  // "_RimPower": car paint from 8 (dull) to 0.5 (polished); 0 not paint
   Color rimColor{1, 1, 1, 1};
   float outline = 0.0f;  // "_Outline": width of the highlight outline in metres; 0 off
   Color outlineColor{1, 0.85f, 0.1f, 1};

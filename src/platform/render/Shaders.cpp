@@ -100,10 +100,11 @@ void main() {
 #endif
     base.rgb *= t.rgb;
   }
+  float mud = 0.0;
   if (vParams.y > 0.0) {
     vec4 m = texture(uTextures, vec3(vUv * 2.0, uMudLayer));
-    float amount = clamp(vParams.y * 1.6 - 0.6 + 0.6 * m.a, 0.0, 1.0);
-    base.rgb = mix(base.rgb, m.rgb, amount);
+    mud = clamp(vParams.y * 1.6 - 0.6 + 0.6 * m.a, 0.0, 1.0);
+    base.rgb = mix(base.rgb, m.rgb, mud);
   }
   vec3 col;
   if (vEmission.a > 0.5) {
@@ -130,11 +131,15 @@ void main() {
     }
     col = base.rgb * light;
     if (vParams.z > 0.0) {
-      // Car paint: a rim of light at grazing angles and a sharp sun highlight.
-      float rim = pow(1.0 - max(dot(N, V), 0.0), vParams.z);
-      col += vRim.rgb * rim * 0.6;
+      // Car paint, "_RimPower" from 8 (dull) to 0.5 (polished): a polished
+      // coat has a broad rim of light and a small bright sun highlight, a
+      // dull one a faint wide sheen; mud takes the shine off.
+      float gloss = clamp((8.0 - vParams.z) / 7.5, 0.0, 1.0) * (1.0 - mud);
+      float rim = pow(1.0 - max(dot(N, V), 0.0), mix(4.0, 1.5, gloss));
+      col += vRim.rgb * rim * mix(0.04, 0.75, gloss);
       vec3 H = normalize(uSunDir + V);
-      col += uSunColor * pow(max(dot(N, H), 0.0), 64.0) * 0.6 * step(0.0, dot(N, uSunDir));
+      float spec = pow(max(dot(N, H), 0.0), mix(12.0, 110.0, gloss)) * mix(0.04, 1.5, gloss);
+      col += uSunColor * spec * step(0.0, dot(N, uSunDir));
     }
   }
   col += vEmission.rgb * vParams.w;

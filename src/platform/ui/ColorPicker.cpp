@@ -61,7 +61,8 @@ void ColorPicker::describe(Type<ColorPicker>& t) {
       .field("hueSlider", &ColorPicker::hueSlider)
       .field("preview", &ColorPicker::preview)
       .op("setColor", &ColorPicker::setColor)
-      .op("setHue", &ColorPicker::setHue);
+      .op("setHue", &ColorPicker::setHue)
+      .op("shiftHue", &ColorPicker::shiftHue);
 }
 
 Color ColorPicker::color() const { return hsvToColor(h_, s_, v_, a_); }
@@ -77,6 +78,14 @@ void ColorPicker::setHue(float h) {
   if (h == h_) return;
   h_ = h;
   changed();
+}
+
+void ColorPicker::shiftHue(float delta) {
+  if (!std::isfinite(delta)) return;
+  float h = h_ + delta;
+  h -= std::floor(h);
+  if (Slider* sl = hueSlider.get(); sl && gameObject().attached()) sl->setValueWithoutNotify(h);
+  setHue(h);
 }
 
 void ColorPicker::setSaturation(float s) {

@@ -32,6 +32,8 @@ class ColorPicker : public Component, public PointerDownHandler, public DragHand
   float value() const { return v_; }
   float alpha() const { return a_; }
   void setHue(float h);
+  // Turns the hue by `delta` round the colour wheel (keys and pad step it).
+  void shiftHue(float delta);
   void setSaturation(float s);
   void setValue(float v);
   void setAlpha(float a);
