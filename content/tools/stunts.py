@@ -397,9 +397,9 @@ def stunt_level(n, course):
 
 CANYON_PATH = [(0, -60), (0, 140), (60, 260), (170, 320), (290, 300), (360, 200), (360, 60)]
 CANYON_HALF = 55.0  # half the canyon's width
-# What NEXT loads after the last flying level (the grid's slot 9, the drone
-# level "DroneFlight", once it is in the build list).
-AFTER_LAST_FLIGHT = "MainMenu"
+# What NEXT loads after the last flying level: the grid's slot 9, the drone
+# level "DroneFlight".
+AFTER_LAST_FLIGHT = "DroneFlight"
 CLIFF_H = 70.0
 
 FLIGHTS = [

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace at {
 
@@ -20,10 +23,12 @@ void DroneController::describe(Type<DroneController>& t) {
       .field("tiltAngle", &DroneController::tiltAngle)
       .field("response", &DroneController::response)
       .field("controlled", &DroneController::controlled)
+      .field("playerControls", &DroneController::playerControls)
       .field("throttle", &DroneController::throttle)
       .field("yaw", &DroneController::yaw)
       .field("pitch", &DroneController::pitch)
-      .field("roll", &DroneController::roll);
+      .field("roll", &DroneController::roll)
+      .op("setPlayerControls", &DroneController::setPlayerControls);
 }
 
 void DroneController::setInputs(float throttleIn, float yawIn, float pitchIn, float rollIn) {
@@ -33,14 +38,60 @@ void DroneController::setInputs(float throttleIn, float yawIn, float pitchIn, fl
   roll = std::clamp(rollIn, -1.0f, 1.0f);
 }
 
+namespace {
+
+// A stick's travel beyond the dead zone, rescaled to -1..1.
+float stick(const Input& in, const char* axis) {
+  const float v = in.gamepadAxis(axis);
+  const float dead = DroneController::kStickDeadZone;
+  if (std::abs(v) <= dead) return 0.0f;
+  return std::clamp((v - std::copysign(dead, v)) / (1.0f - dead), -1.0f, 1.0f);
+}
+
+}  // namespace
+
+void DroneController::setPlayerControls(bool on) {
+  playerControls = on;
+  if (!on) setInputs(0, 0, 0, 0);
+}
+
+Vec4 DroneController::readControls() const {
+  const VirtualInput& buttons = virtualInput();
+  auto pair = [&](const char* plus, const char* minus) {
+    return (buttons.getButton(plus) ? 1.0f : 0.0f) - (buttons.getButton(minus) ? 1.0f : 0.0f);
+  };
+  const Input& in = input();
+  // The pad's sticks point up at -1.
+  return {std::clamp(pair(kUpButton, kDownButton) - stick(in, "lefty"), -1.0f, 1.0f),
+          std::clamp(pair(kTurnRightButton, kTurnLeftButton) + stick(in, "leftx"), -1.0f, 1.0f),
+          std::clamp(pair(kForwardButton, kBackButton) - stick(in, "righty"), -1.0f, 1.0f),
+          std::clamp(pair(kRightButton, kLeftButton) + stick(in, "rightx"), -1.0f, 1.0f)};
+}
+
+void DroneController::onDisable() {
+  // A drone switched off mid-flight does not drift on.
+  velocity_ = Vec3(0);
+  if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
+}
+
 void DroneController::fixedUpdate() {
   float dt = Time::deltaTime();
   if (dt <= 0) return;
   Transform& t = transform();
-  if (!headingKnown_) {
+  Rigidbody* body = getComponent<Rigidbody>();
+  // Its heading from the transform at first, and again whenever something
+  // else turned it (placed it facing another way).
+  if (!headingKnown_ || angleBetween(t.rotation(), lastAttitude_) > 0.5f) {
     heading_ = t.eulerAngles().y;
     headingKnown_ = true;
+    tiltPitch_ = tiltRoll_ = 0;
   }
+  if (controlled && playerControls) {
+    const Vec4 c = readControls();
+    setInputs(c.x, c.y, c.z, c.w);
+  }
+  // What the world let it do last step (a wall or the ground stops it).
+  if (body && !body->isKinematic) velocity_ = body->velocity();
   // A drone nobody flies hovers.
   float th = controlled ? std::clamp(throttle, -1.0f, 1.0f) : 0.0f;
   float yw = controlled ? std::clamp(yaw, -1.0f, 1.0f) : 0.0f;
@@ -54,8 +105,21 @@ void DroneController::fixedUpdate() {
   velocity_ += (target - velocity_) * k;
   tiltPitch_ += (pt * tiltAngle - tiltPitch_) * k;
   tiltRoll_ += (rl * tiltAngle - tiltRoll_) * k;
-  t.setPositionAndRotation(t.position() + velocity_ * dt,
-                           yawRot * quatFromEuler(Vec3(tiltPitch_, 0, -tiltRoll_)));
+  const Quat attitude = yawRot * quatFromEuler(Vec3(tiltPitch_, 0, -tiltRoll_));
+  lastAttitude_ = attitude;
+  if (body && !body->isKinematic) {
+    body->useGravity = false;
+    body->setVelocity(velocity_);
+    body->setAngularVelocity(Vec3(0));
+    body->setRotation(attitude);
+    return;
+  }
+  if (body) {
+    body->movePosition(body->position() + velocity_ * dt);
+    body->moveRotation(attitude);
+    return;
+  }
+  t.setPositionAndRotation(t.position() + velocity_ * dt, attitude);
 }
 
 // ---- DroneCameraBehaviour ----

@@ -9,6 +9,15 @@
 //               propellerSpeedDifferences()
 // The base classes run exactly that order themselves, so a derived class
 // that adds nothing behaves as the package does.
+//
+// Flight: a drone with a Rigidbody on its object flies through it (its
+// velocity is set each physics step, gravity off, rotation held), so that it
+// stops at walls and the ground and its colliders reach trigger volumes; one
+// without flies by its transform alone. With `playerControls` on, the drone
+// under control reads the player's controls itself each physics step: the
+// named virtual buttons that on-screen controls hold (kUpButton...; a key on
+// such a button holds it too) and the pad's sticks, left stick climb and
+// turn, right stick forward and sideways.
 #include <string>
 #include <vector>
 
@@ -30,18 +39,37 @@ class DroneController : public Component {
   float tiltAngle = 20;     // body tilt at full pitch / roll input, degrees
   float response = 4;       // how fast speed follows the inputs (1/s)
   bool controlled = false;  // the drone the player flies
+  bool playerControls = false;
+
+  static constexpr const char* kUpButton = "DroneUp";
+  static constexpr const char* kDownButton = "DroneDown";
+  static constexpr const char* kTurnLeftButton = "DroneTurnLeft";
+  static constexpr const char* kTurnRightButton = "DroneTurnRight";
+  static constexpr const char* kForwardButton = "DroneForward";
+  static constexpr const char* kBackButton = "DroneBack";
+  static constexpr const char* kLeftButton = "DroneLeft";
+  static constexpr const char* kRightButton = "DroneRight";
+  // Stick travel that counts as no input.
+  static constexpr float kStickDeadZone = 0.2f;
 
   float throttle = 0, yaw = 0, pitch = 0, roll = 0;  // control inputs
   void setInputs(float throttleIn, float yawIn, float pitchIn, float rollIn);
+  // For scene events: the player's controls on or off (the inputs drop to 0).
+  void setPlayerControls(bool on);
 
   Vec3 velocity() const { return velocity_; }
   void fixedUpdate() override;
+  void onDisable() override;
 
  private:
+  // The player's controls now: throttle, yaw, pitch, roll.
+  Vec4 readControls() const;
+
   Vec3 velocity_{0};
   float heading_ = 0;
   bool headingKnown_ = false;
   float tiltPitch_ = 0, tiltRoll_ = 0;
+  Quat lastAttitude_{1, 0, 0, 0};  // the rotation it gave itself last step
 };
 
 class DroneCameraBehaviour : public Component {

@@ -55,6 +55,9 @@ void SceneEvent::invoke(const Value* dynamicArg) const {
       log::error("event call {}.{}: target object is missing", b.component, b.op);
       continue;
     }
+    // An object on its way out (its scene unloading, say, while a key still
+    // holds one of its buttons) has nothing left to call: no error.
+    if (target->destroyed()) continue;
     if (b.component.empty() || b.component == "GameObject") {
       // The object's own operations.
       if (b.op == "SetActive") {
