@@ -479,11 +479,13 @@ def cliffs():
             w = rng.uniform(22, 34)
             cx, cz = x + nx * off * sign + nx * sign * w / 2, z + nz * off * sign + nz * sign * w / 2
             mat = "CanyonRock" if (i + (side == "E")) % 2 else "CanyonRockDark"
+            # The walls cast no shadows: they would fill the shadow map and
+            # darken the canyon floor for little to see.
             group["children"].append(box("Cliff%s%02d" % (side, i), [cx, h / 2, cz], [w, h, 30], mat,
-                                         tag="detectionObject", rotation=[0, yaw, 0]))
+                                         tag="detectionObject", rotation=[0, yaw, 0], shadows=False))
     # The canyon's closed south end behind the airstrip.
     group["children"].append(box("SouthWall", [0, CLIFF_H / 2, -110], [160, CLIFF_H, 30], "CanyonRockDark",
-                                 tag="detectionObject"))
+                                 tag="detectionObject", shadows=False))
     for i, (x, z, r, h) in enumerate([(-25, 40, 9, 26), (30, 110, 7, 34), (95, 250, 9, 30), (240, 285, 8, 28),
                                       (335, 130, 8, 22)]):
         group["children"].append({"name": "Mesa%d" % i, "tag": "detectionObject", "position": [x, h / 2, z],
