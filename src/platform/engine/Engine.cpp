@@ -312,6 +312,7 @@ GameObject* Engine::attach(BuiltObjects built, Scene* scene, GameObject* parent)
     if (parent) {
       r->transform_.parent_ = &parent->transform_;
       parent->transform_.children_.push_back(&r->transform_);
+      if (r->transform_.watchersBelow_) parent->transform_.addWatchers(r->transform_.watchersBelow_);
       r->transform_.forgetWorld();
     } else {
       scene->roots_.push_back(r);
@@ -506,6 +507,7 @@ void Engine::destroyNow(GameObject& obj) {
   // Unlink from the hierarchy.
   if (Transform* p = obj.transform_.parent_) {
     std::erase(p->children_, &obj.transform_);
+    if (obj.transform_.watchersBelow_) p->addWatchers(-obj.transform_.watchersBelow_);
     obj.transform_.parent_ = nullptr;
     obj.transform_.forgetWorld();
   } else if (obj.scene_) {

@@ -86,6 +86,9 @@ void GameObject::refreshActive(bool parentActive) {
 
 void GameObject::reparent(GameObject* newParent) {
   Transform* oldParent = transform_.parent_;
+  // The watchers below go with the object.
+  const int watchers = transform_.watchersBelow_;
+  if (oldParent && watchers) oldParent->addWatchers(-watchers);
   if (oldParent) {
     auto& sib = oldParent->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
@@ -94,6 +97,7 @@ void GameObject::reparent(GameObject* newParent) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
+  if (transform_.parent_ && watchers) transform_.parent_->addWatchers(watchers);
   transform_.forgetWorld();
   if (newParent) {
     newParent->transform_.children_.push_back(&transform_);
@@ -130,10 +134,13 @@ void GameObject::setLayer(int l) {
 void GameObject::watchChanges(ChangeWatch w, bool on) {
   const auto i = static_cast<std::size_t>(w);
   std::uint16_t& count = watchCount_[i];
-  if (on)
+  if (on) {
     ++count;
-  else if (count > 0)
+    transform_.addWatchers(1);
+  } else if (count > 0) {
     --count;
+    transform_.addWatchers(-1);
+  }
   const auto bit = static_cast<std::uint8_t>(1u << i);
   watching_ = static_cast<std::uint8_t>(count > 0 ? watching_ | bit : watching_ & ~bit);
 }

@@ -7,10 +7,27 @@
 namespace at {
 
 void Transform::touch() {
-  ++revision_;
+  ++localChanges_;
   known_ = 0;
   if (owner_.watching_ & ~owner_.queued_) owner_.changed();
-  for (auto* c : children_) c->touch();
+  for (auto* c : children_) c->worldChanged();
+}
+
+void Transform::worldChanged() {
+  if (!known_ && !watchersBelow_) return;
+  known_ = 0;
+  if (owner_.watching_ & ~owner_.queued_) owner_.changed();
+  for (auto* c : children_) c->worldChanged();
+}
+
+unsigned Transform::revision() const {
+  unsigned r = 0;
+  for (const Transform* t = this; t; t = t->parent_) r += t->localChanges_;
+  return r;
+}
+
+void Transform::addWatchers(int n) {
+  for (Transform* t = this; t; t = t->parent_) t->watchersBelow_ += n;
 }
 
 void Transform::forgetWorld() {

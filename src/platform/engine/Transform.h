@@ -76,18 +76,28 @@ class Transform {
   void setParent(Transform* newParent, bool keepWorld = true);
   void detachChildren();
 
-  // Bumped whenever the local pose changes (physics uses it to notice
-  // teleports made by game code).
-  unsigned revision() const { return revision_; }
+  // Changes whenever the local pose of this transform or of one above it
+  // changes (a shake notices whether anyone set the pose since).
+  unsigned revision() const;
 
  private:
   friend class GameObject;
   friend class Engine;
+  // The local pose changed.
   void touch();
-  // Forgets the world values of this transform and those below it (its
-  // parent changed without a local change).
+  // The world pose changed from above: forgets what this transform and those
+  // below keep and tells their watchers, going down only where something is
+  // kept or watched.
+  void worldChanged();
+  // Forgets the world values of this transform and all below it (its parent
+  // changed without a local change).
   void forgetWorld();
+  // Adds to the count of change watchers of this transform and those above.
+  void addWatchers(int n);
 
+  // What is kept. A value below is worked out from the same value of the
+  // parent, which keeps it too (unless it is a root): so a transform that
+  // keeps nothing has nothing kept below it either.
   enum : std::uint8_t { kWorldMatrix = 1, kWorldPosition = 2, kWorldRotation = 4, kWorldScale = 8 };
 
   GameObject& owner_;
@@ -96,7 +106,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  unsigned revision_ = 0;
+  unsigned localChanges_ = 0;
+  int watchersBelow_ = 0;           // change watchers on this object and those below
   mutable std::uint8_t known_ = 0;  // which world values below are up to date
   mutable Mat4 worldMatrix_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};

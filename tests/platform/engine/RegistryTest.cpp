@@ -3,6 +3,7 @@
 // would find and call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -126,6 +127,62 @@ TEST_F(Registry, AgreesWithAWalkAfterAddsRemovalsActivationAndLoads) {
   ASSERT_TRUE(engine.loadSceneNow(1));
   expectAgree("replacing load");
   EXPECT_EQ(engine.findObjectsOfType<Counter>().back(), kept.getComponent<Counter>());
+}
+
+// World values are kept between changes; each change above must reach them,
+// and the watchers of the objects below, however deep and whether or not
+// anything below was asked for its pose.
+TEST_F(Registry, KeptWorldPosesAndWatchersFollowEveryChangeAbove) {
+  auto& root = engine.createObject("Root");
+  auto& mid = engine.createObject("Mid", &root);
+  auto& leaf = engine.createObject("Leaf", &mid);
+  auto& other = engine.createObject("Other");
+  leaf.transform().setLocalPosition({0, 0, 1});
+  leaf.watchChanges(at::ChangeWatch::Physics, true);
+  auto changed = [&] {
+    auto list = engine.takeChanges(at::ChangeWatch::Physics);
+    return std::count(list.begin(), list.end(), &leaf);
+  };
+  changed();
+  const unsigned revision = leaf.transform().revision();
+
+  // Nothing below asked yet: the move still reaches the watcher.
+  root.transform().setLocalPosition({10, 0, 0});
+  EXPECT_EQ(changed(), 1);
+  EXPECT_NE(leaf.transform().revision(), revision);
+  EXPECT_EQ(leaf.transform().position(), at::Vec3(10, 0, 1));
+  // Asked, then moved again from two levels up, turned and scaled.
+  mid.transform().setLocalRotation(at::quatFromEuler({0, 90, 0}));
+  EXPECT_EQ(changed(), 1);
+  EXPECT_NEAR(leaf.transform().position().x, 11, 1e-5);
+  root.transform().setLocalScale({2, 2, 2});
+  EXPECT_NEAR(leaf.transform().position().x, 12, 1e-5);
+  EXPECT_EQ(leaf.transform().lossyScale(), at::Vec3(2));
+  // A new parent; a watcher that stops watching hears nothing more.
+  leaf.transform().setParent(&other.transform(), false);
+  EXPECT_EQ(changed(), 1);
+  EXPECT_EQ(leaf.transform().position(), at::Vec3(0, 0, 1));
+  other.transform().setPositionAndRotation({0, 5, 0}, at::quatFromEuler({0, 0, 0}));
+  EXPECT_EQ(changed(), 1);
+  EXPECT_EQ(leaf.transform().position(), at::Vec3(0, 5, 1));
+  leaf.watchChanges(at::ChangeWatch::Physics, false);
+  other.transform().setLocalPosition({1, 0, 0});
+  EXPECT_EQ(changed(), 0);
+  EXPECT_EQ(leaf.transform().position(), at::Vec3(1, 0, 1));
+
+  // Unwatched, each kind of value asked below a root, then the root changed.
+  auto& top = engine.createObject("Top");
+  auto& child = engine.createObject("Child", &top);
+  auto& grandchild = engine.createObject("Grandchild", &child);
+  grandchild.transform().setLocalPosition({0, 0, 1});
+  EXPECT_EQ(child.transform().rotation(), at::Quat(1, 0, 0, 0));
+  EXPECT_EQ(grandchild.transform().lossyScale(), at::Vec3(1));
+  EXPECT_EQ(grandchild.transform().position(), at::Vec3(0, 0, 1));
+  top.transform().setLocalRotation(at::quatFromEuler({0, 180, 0}));
+  top.transform().setLocalScale({3, 3, 3});
+  EXPECT_NEAR(glm::angle(child.transform().rotation()), glm::radians(180.0f), 1e-5);
+  EXPECT_EQ(grandchild.transform().lossyScale(), at::Vec3(3));
+  EXPECT_NEAR(grandchild.transform().position().z, -3, 1e-5);
 }
 
 // A subclass that is not registered itself: the engine cannot know which
