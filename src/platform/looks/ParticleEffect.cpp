@@ -194,33 +194,43 @@ void ParticleEffect::simulate(float dt) {
   const float damp = std::max(0.0f, 1.0f - drag * dt);
   const float fall = gravity * kGravity * dt;
   // One pass: particles move, and the ones whose time is up (or that ended
-  // on a hit) are dropped, the others keeping their order.
+  // on a hit) are dropped, the others keeping their order. A particle is
+  // read whole, then written field by field: writing a copy of it whole
+  // right after building it would stall on the partly written copy.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) continue;
-    p.velocity.y -= fall;
-    p.velocity *= damp;
-    Vec3 next = p.position + p.velocity * dt;
+    const Particle& src = particles_[i];
+    float age = src.age + dt;
+    if (age >= src.lifetime) continue;
+    Vec3 velocity = src.velocity;
+    velocity.y -= fall;
+    velocity *= damp;
+    Vec3 next = src.position + velocity * dt;
     if (world) {
-      auto hit = world->query(p.position, next);
+      auto hit = world->query(src.position, next);
       if (hit && hit->object && hit->object != &gameObject()) {
         ++collisions_;
         hits.emplace_back(hit->object);
         if (bounce > 0) {
-          p.velocity = glm::reflect(p.velocity, hit->normal) * bounce;
+          velocity = glm::reflect(velocity, hit->normal) * bounce;
           next = hit->point + hit->normal * 0.001f;
         } else {
-          p.age = p.lifetime;  // ends here
+          age = src.lifetime;  // ends here
         }
       }
     }
-    p.position = next;
-    p.color = Color::lerp(startColor, endColor, p.normalizedAge());
-    if (p.age >= p.lifetime) continue;
-    if (kept != i) particles_[kept] = p;
-    ++kept;
+    if (age >= src.lifetime) continue;
+    Particle& dst = particles_[kept++];
+    if (&dst != &src) {
+      dst.lifetime = src.lifetime;
+      dst.size = src.size;
+      dst.rotation = src.rotation;
+      dst.seed = src.seed;
+    }
+    dst.age = age;
+    dst.velocity = velocity;
+    dst.position = next;
+    dst.color = Color::lerp(startColor, endColor, dst.normalizedAge());
   }
   particles_.resize(kept);
   if (!emitting_ && particles_.empty()) playing_ = false;
