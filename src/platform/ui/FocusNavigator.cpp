@@ -177,6 +177,13 @@ void FocusNavigator::refreshScreens() {
 
 void FocusNavigator::pollKeys() {
   taken_.clear();
+  // Most frames no key or pad button went down, no trigger is pulled and no
+  // key holds its button: then no key has anything to do.
+  const Input& in = Input::of(engine_);
+  if (!in.anyKeyDown() && !in.anyGamepadButtonDown() && !(in.gamepadAxis("lefttrigger") > 0.0f) &&
+      !(in.gamepadAxis("righttrigger") > 0.0f) &&
+      std::none_of(keys_.begin(), keys_.end(), [](const ButtonKey* k) { return k->held(); }))
+    return;
   // A press may open or close panels, which adds and removes keys.
   const std::vector<ButtonKey*> keys = keys_;
   auto live = [this](ButtonKey& k) {
@@ -197,7 +204,10 @@ void FocusNavigator::navigate() {
   Input& in = Input::of(engine_);
   EventSystem& es = EventSystem::of(engine_);
   std::vector<MoveDirection> moves;
+  // Keys and pad buttons are looked up by name only in frames where any went down.
+  const bool pressed = in.anyKeyDown() || in.anyGamepadButtonDown();
   auto key = [&](const char* k, const char* pad, MoveDirection d) {
+    if (!pressed) return;
     const bool byKey = in.isKeyDown(k) && !taken((std::string("key:") + k).c_str());
     const bool byPad = in.gamepadButtonDown(pad) && !taken((std::string("pad:") + pad).c_str());
     if (byKey || byPad) moves.push_back(d);
@@ -232,8 +242,8 @@ void FocusNavigator::navigate() {
       if (GameObject* now = es.selected(); now && now != sel) scrollIntoView(*now);
     }
   }
-  const bool submit =
-      (in.isKeyDown("return") && !taken("key:return")) || (in.gamepadButtonDown("a") && !taken("pad:a"));
+  const bool submit = pressed && ((in.isKeyDown("return") && !taken("key:return")) ||
+                                  (in.gamepadButtonDown("a") && !taken("pad:a")));
   if (submit && usable)
     sendTo<SubmitHandler>(engine_, *sel, "onSubmit", [](SubmitHandler& h) { h.onSubmit(); });
 }
@@ -241,6 +251,7 @@ void FocusNavigator::navigate() {
 void FocusNavigator::goBack() {
   backUnhandled_ = false;
   Input& in = Input::of(engine_);
+  if (!in.anyKeyDown() && !in.anyGamepadButtonDown()) return;
   const bool back = (in.isKeyDown("escape") && !taken("key:escape")) ||
                     (in.gamepadButtonDown("b") && !taken("pad:b")) ||
                     (in.gamepadButtonDown("start") && !taken("pad:start"));
