@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -238,6 +239,12 @@ DrawList buildScene(float time) {
   return d;
 }
 
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 struct Context {
   std::unique_ptr<VirtualDisplay> display;
   std::unique_ptr<Window> window;
@@ -421,11 +428,16 @@ void BM_GameFrameLevel3(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) frame();  // first uploads
   if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) writePng(out, ctx.renderer->capture());
   std::vector<double> ms;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  // Processor time of every thread (the rasteriser's too): steadier than
+  // wall time on a machine that others share.
+  if (!ms.empty())
+    state.counters["cpu_ms"] = 1000.0 * (processCpuSeconds() - cpuBefore) / static_cast<double>(ms.size());
   std::sort(ms.begin(), ms.end());
   if (!ms.empty()) {
     state.counters["median_ms"] = ms[ms.size() / 2];
