@@ -156,7 +156,7 @@ void AdsCallerManager::DelaySett() {
       [self, sdk](const ads::InitStatus& status) { HandleInitCompleteAction(self, sdk, status); });
 }
 
-void AdsCallerManager::HandleInitCompleteAction(Ref<AdsCallerManager> manager, ads::AdService* service,
+void AdsCallerManager::HandleInitCompleteAction(const Ref<AdsCallerManager>& manager, ads::AdService* service,
                                                 const ads::InitStatus&) {
   if (!service) return;
   service->runOnMainThread([manager] {
@@ -190,7 +190,7 @@ void AdsCallerManager::InitBanner() {
   std::weak_ptr<ads::Banner> weak = bannerView;
   ads::BannerEvents ev;
   ev.loaded = onMain<>([weak](AdsCallerManager& m) { m.bannerLoaded(weak.lock()); });
-  ev.loadFailed = onMain<ads::AdError>([](AdsCallerManager& m, ads::AdError e) { m.bannerFailed(e); });
+  ev.loadFailed = onMain<ads::AdError>([](AdsCallerManager& m, const ads::AdError& e) { m.bannerFailed(e); });
   bannerView->setEvents(std::move(ev));
   bannerView->load(ads::AdRequest{});
 }
@@ -236,7 +236,8 @@ void AdsCallerManager::RequestBanner_2() {
   std::weak_ptr<ads::Banner> weak = RectangleBanner;
   ads::BannerEvents ev;
   ev.loaded = onMain<>([weak](AdsCallerManager& m) { m.rectangleLoaded(weak.lock()); });
-  ev.loadFailed = onMain<ads::AdError>([](AdsCallerManager& m, ads::AdError e) { m.rectangleFailed(e); });
+  ev.loadFailed =
+      onMain<ads::AdError>([](AdsCallerManager& m, const ads::AdError& e) { m.rectangleFailed(e); });
   RectangleBanner->setEvents(std::move(ev));
   RectangleBanner->load(ads::AdRequest{});
 }
@@ -279,7 +280,7 @@ void AdsCallerManager::RequestInterstitial() {
   using Loaded = std::shared_ptr<ads::InterstitialAd>;
   using Error = std::optional<ads::AdError>;
   sdk->loadInterstitial(InterstitialAdId, ads::AdRequest{},
-                        onMain<Loaded, Error>([](AdsCallerManager& m, Loaded ad, Error error) {
+                        onMain<Loaded, Error>([](AdsCallerManager& m, const Loaded& ad, Error error) {
                           if (error) {
                             log::info("interstitial failed to load: {}", error->message);
                             return;
@@ -308,7 +309,8 @@ void AdsCallerManager::RequestAndLoadRewardedInterstitialAd() {
   using Loaded = std::shared_ptr<ads::RewardedInterstitialAd>;
   using Error = std::optional<ads::AdError>;
   sdk->loadRewardedInterstitial(
-      RewardedAdID, ads::AdRequest{}, onMain<Loaded, Error>([](AdsCallerManager& m, Loaded ad, Error error) {
+      RewardedAdID, ads::AdRequest{},
+      onMain<Loaded, Error>([](AdsCallerManager& m, const Loaded& ad, Error error) {
         if (error) {
           log::info("rewarded advert failed to load: {}", error->message);
           return;
@@ -329,7 +331,7 @@ void AdsCallerManager::RewardedAdShowMultiple() {
   }
   // One showing earns at most one payment, whatever the service reports.
   auto paid = std::make_shared<bool>(false);
-  std::function<void(AdsCallerManager&, ads::Reward)> pay = [paid](AdsCallerManager& m, ads::Reward) {
+  std::function<void(AdsCallerManager&, ads::Reward)> pay = [paid](AdsCallerManager& m, const ads::Reward&) {
     if (*paid) return;
     *paid = true;
     m.payMultipleReward();
@@ -356,7 +358,7 @@ void AdsCallerManager::RewardedAdShow_Menu(int Adcounter) {
     return;
   }
   auto counter = std::make_shared<int>(Adcounter);
-  std::function<void(AdsCallerManager&, ads::Reward)> pay = [counter](AdsCallerManager&, ads::Reward) {
+  std::function<void(AdsCallerManager&, ads::Reward)> pay = [counter](AdsCallerManager&, const ads::Reward&) {
     if (engine().activeSceneIndex() != 1) return;
     auto& p = engine().prefs();
     if (*counter == 1) {
@@ -391,7 +393,7 @@ void AdsCallerManager::RequestAndLoadAppOpenAd() {
   using Loaded = std::shared_ptr<ads::AppOpenAd>;
   using Error = std::optional<ads::AdError>;
   sdk->loadAppOpen(OpenAdId, ads::Orientation::LandscapeLeft, ads::AdRequest{},
-                   onMain<Loaded, Error>([](AdsCallerManager& m, Loaded ad, Error error) {
+                   onMain<Loaded, Error>([](AdsCallerManager& m, const Loaded& ad, Error error) {
                      if (error) {
                        log::info("app-open advert failed to load: {}", error->message);
                        return;

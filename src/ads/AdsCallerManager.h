@@ -84,7 +84,7 @@ class AdsCallerManager : public Component, public ads::AdvertRequests {
   void DelaySett();
   // The service's start-up answer (on its thread): hands the start-up
   // requests to the main thread.
-  static void HandleInitCompleteAction(Ref<AdsCallerManager> manager, ads::AdService* service,
+  static void HandleInitCompleteAction(const Ref<AdsCallerManager>& manager, ads::AdService* service,
                                        const ads::InitStatus& status);
 
   // True for the copy that came with a later scene (it takes no part).

@@ -269,10 +269,8 @@ std::string mainMenuController::percentText(float volume) {
   const float down = std::floor(scaled);
   const float fraction = scaled - down;
   float whole = down;
-  if (fraction > 0.5f)
-    whole = down + 1;
-  else if (fraction == 0.5f && std::fmod(down, 2.0f) != 0)
-    whole = down + 1;  // a half goes to the even neighbour
+  // A half goes to the even neighbour.
+  if (fraction > 0.5f || (fraction == 0.5f && std::fmod(down, 2.0f) != 0)) whole = down + 1;
   return fmt::format("{}%", static_cast<int>(whole));
 }
 

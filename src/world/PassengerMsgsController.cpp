@@ -30,7 +30,7 @@ void PassengerMsgsController::describe(Type<PassengerMsgsController>& t) {
 
 void PassengerMsgsController::awake() { instance = this; }
 
-void PassengerMsgsController::showDriverMsg(std::string Msg) {
+void PassengerMsgsController::showDriverMsg(const std::string& Msg) {
   createNewDriverMsg(Msg);
   cancelInvoke("hidePassengerMsg");
   if (psngrFeedBacksMsgsText) psngrFeedBacksMsgsText->setText(Msg);

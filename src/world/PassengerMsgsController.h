@@ -35,7 +35,7 @@ class PassengerMsgsController : public Component {
 
   void awake() override;
 
-  void showDriverMsg(std::string Msg);
+  void showDriverMsg(const std::string& Msg);
   // Dropped while cutscene messages are switched off ("SkipCutScene" = 1).
   void ShowMsgForTimeline(std::string Msg);
   void createNewDriverMsg(std::string Msg);

@@ -2,6 +2,7 @@
 // the load delay, fill rate and failures, full-screen showing and rewards.
 #include <atomic>
 #include <optional>
+#include <utility>
 
 #include "AdsFixture.h"
 #include "platform/ui/Button.h"
@@ -24,11 +25,11 @@ class LocalAdsTest : public AdsTest {
  protected:
   void load(Answer& a) {
     ads->loadInterstitial("unit", AdRequest{},
-                          [&a](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                          [&a](const std::shared_ptr<InterstitialAd>& ad, std::optional<AdError> e) {
                             a.thread = std::this_thread::get_id();
                             a.gotAdvert = static_cast<bool>(ad);
                             a.ad = ad;
-                            a.error = e;
+                            a.error = std::move(e);
                             a.arrived = true;
                           });
   }
@@ -142,7 +143,7 @@ TEST_F(LocalAdsTest, RewardArrivesOnTheWorkerOnlyAfterWatchingLongEnough) {
     std::shared_ptr<RewardedInterstitialAd> ad;
     ads->loadRewardedInterstitial(
         "unit", AdRequest{},
-        [&](std::shared_ptr<RewardedInterstitialAd> r, std::optional<AdError>) { ad = r; });
+        [&](const std::shared_ptr<RewardedInterstitialAd>& r, const std::optional<AdError>&) { ad = r; });
     ASSERT_TRUE(until([&] { return ad != nullptr; }));
     std::atomic<int> rewards{0};
     std::thread::id rewardThread;

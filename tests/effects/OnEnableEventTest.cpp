@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include "effects/OnEnableEvent.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "support/Frames.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testsupport::kFrame;
 
 // Records when each of its operations was called, and with what.
 class Tally : public at::Component {
@@ -31,7 +33,7 @@ class Tally : public at::Component {
     startedWhenNow = started;
   }
   void Later() { later.push_back(at::Time::time()); }
-  void Say(std::string s) { said = s; }
+  void Say(std::string s) { said = std::move(s); }
 
  private:
   bool started = false;

@@ -87,7 +87,7 @@ class MachinesTest : public ::testing::Test {
 // Records the scene events it is attached to, in order.
 struct EventLog {
   std::vector<std::string> lines;
-  void listen(SceneEvent& e, std::string name) {
+  void listen(SceneEvent& e, const std::string& name) {
     e.addListener([this, name] { lines.push_back(name); });
   }
   size_t count(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include "platform/ads/LocalAds.h"
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
+#include "support/Frames.h"
 
 using namespace menutest;
 
@@ -21,8 +22,7 @@ TEST(RewardCoins, TwoRewardsInARowPayFiveHundredEachAndLockTheButtonsThreeSecond
   Menu m(engine);
   m.run();
   auto until = [&](const std::function<bool()>& done, double limit) {
-    for (int i = 0; i < static_cast<int>(limit / kFrame) && !done(); ++i) engine.frame(kFrame);
-    return done();
+    return testsupport::runUntil(engine, done, limit);
   };
   auto locked = [&] { return !m.rewardButtons[0]->interactable() && !m.rewardButtons[1]->interactable(); };
   ASSERT_TRUE(until([&] { return manager.rewardedInterstitialAd != nullptr; }, 5));

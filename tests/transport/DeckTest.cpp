@@ -239,6 +239,7 @@ class DeckModels : public Deck {
   }
   std::vector<bool> shown(const std::vector<Ref<GameObject>>& list) const {
     std::vector<bool> out;
+    out.reserve(list.size());
     for (auto& m : list) out.push_back(m->activeSelf());
     return out;
   }

@@ -367,6 +367,7 @@ TEST(ChangeSkyBoxTest, ShowsTheChosenEntryEachTimeItIsActivated) {
   GameObject& holder = engine.createObject("Selector");
   holder.setActive(false);
   std::vector<GameObject*> entries;
+  entries.reserve(3);
   for (int i = 0; i < 3; ++i) entries.push_back(&engine.createObject("Light" + std::to_string(i)));
   auto& selector = holder.addComponent<ChangeSkyBox>();
   selector.directionalHelp = {entries[0], nullptr, entries[1], entries[2]};

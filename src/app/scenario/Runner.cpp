@@ -26,7 +26,7 @@ namespace {
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 // Queries print exactly one line.
-std::string oneLine(std::string s) {
+std::string oneLine(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {

@@ -17,11 +17,11 @@ namespace at::scenario {
 
 // Limits that keep a mistyped or hostile script from running for days or
 // filling memory; a value beyond them is an error line.
-inline constexpr size_t kMaxLineLength = 16 * 1024;    // bytes per line
-inline constexpr double kMaxSecondsPerCommand = 3600;  // advance, until ... within
-inline constexpr long kMaxFramesPerCommand = 216'000;  // frames (one hour at 60 frames a second)
-inline constexpr long kMaxFramesPerScript = 864'000;   // four hours of frames in all
-inline constexpr double kMaxFrameStep = 1;             // seconds, frames N step S
+inline constexpr size_t kMaxLineLength = size_t{16} * 1024;  // bytes per line
+inline constexpr double kMaxSecondsPerCommand = 3600;        // advance, until ... within
+inline constexpr long kMaxFramesPerCommand = 216'000;        // frames (one hour at 60 frames a second)
+inline constexpr long kMaxFramesPerScript = 864'000;         // four hours of frames in all
+inline constexpr double kMaxFrameStep = 1;                   // seconds, frames N step S
 
 // A word of a line: its text as written (escapes kept) and where it sits.
 struct Word {

@@ -35,6 +35,6 @@ void RunnerPlaySound::PlaySoundIndex(int index) {
   runner::playOnTagged(audioSourceTag, audioList[static_cast<size_t>(index)]);
 }
 
-void RunnerPlaySound::PlaySoundClip(AudioClip clip) { runner::playOnTagged(audioSourceTag, clip); }
+void RunnerPlaySound::PlaySoundClip(const AudioClip& clip) { runner::playOnTagged(audioSourceTag, clip); }
 
 }  // namespace at

@@ -21,9 +21,9 @@ class RunnerPlaySound : public Component {
 
   void start() override;
 
-  void PlaySound();                    // a random clip of the list
-  void PlaySoundIndex(int index);      // that clip of the list
-  void PlaySoundClip(AudioClip clip);  // a given clip
+  void PlaySound();                           // a random clip of the list
+  void PlaySoundIndex(int index);             // that clip of the list
+  void PlaySoundClip(const AudioClip& clip);  // a given clip
 };
 
 }  // namespace at

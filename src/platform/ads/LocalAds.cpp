@@ -48,7 +48,7 @@ const std::vector<Creative>& houseCreatives() {
 
 struct LocalAds::Core {
   explicit Core()
-      : worker([this](std::string fault) {
+      : worker([this](const std::string& fault) {
           // The log belongs to the main thread.
           queue.post([fault] { log::error("advert provider: {}", fault); });
         }) {}
@@ -374,7 +374,7 @@ namespace {
 
 // A loaded banner brings the next creative every `refresh` seconds, on the
 // worker, for as long as it lives and no newer load replaced it.
-void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation,
+void scheduleRefresh(const std::weak_ptr<LocalAds::BannerState>& weak, LocalAds::Core* core, int generation,
                      double refresh, size_t index);
 
 }  // namespace
@@ -418,7 +418,7 @@ void LocalAds::requestBanner(const std::shared_ptr<BannerState>& banner) {
 
 namespace {
 
-void scheduleRefresh(std::weak_ptr<LocalAds::BannerState> weak, LocalAds::Core* core, int generation,
+void scheduleRefresh(const std::weak_ptr<LocalAds::BannerState>& weak, LocalAds::Core* core, int generation,
                      double refresh, size_t index) {
   core->worker.post(refresh, [weak, core, generation, refresh, index] {
     auto b = weak.lock();
@@ -818,11 +818,11 @@ void LocalAdProvider::answerConsent(bool consent) {
   if (auto* l = localAds()) l->answerConsent(consent);
 }
 
-void LocalAdProvider::failNext(std::string format) { queue(format, LoadOutcome::Fail); }
-void LocalAdProvider::noFillNext(std::string format) { queue(format, LoadOutcome::NoFill); }
-void LocalAdProvider::emptyNext(std::string format) { queue(format, LoadOutcome::Empty); }
+void LocalAdProvider::failNext(const std::string& format) { queue(format, LoadOutcome::Fail); }
+void LocalAdProvider::noFillNext(const std::string& format) { queue(format, LoadOutcome::NoFill); }
+void LocalAdProvider::emptyNext(const std::string& format) { queue(format, LoadOutcome::Empty); }
 
-int LocalAdProvider::requests(std::string format) const {
+int LocalAdProvider::requests(const std::string& format) const {
   auto f = parseFormat(format);
   auto* l = localAds();
   return f && l ? l->requests(*f) : 0;

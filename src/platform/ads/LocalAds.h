@@ -100,11 +100,11 @@ class LocalAdProvider : public Component {
   // The next load of a format ("Banner", "Interstitial", "Rewarded",
   // "AppOpen") fails with a network error, finds no fill, or answers with
   // neither an advert nor an error.
-  void failNext(std::string format);
-  void noFillNext(std::string format);
-  void emptyNext(std::string format);
+  void failNext(const std::string& format);
+  void noFillNext(const std::string& format);
+  void emptyNext(const std::string& format);
   // Loads requested so far of a format.
-  int requests(std::string format) const;
+  int requests(const std::string& format) const;
 
   void onDestroy() override;
 };

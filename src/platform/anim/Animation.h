@@ -51,7 +51,7 @@ class Animation : public Component {
   void onDisable() override;
 
  private:
-  bool opPlay(std::string name) { return name.empty() ? play() : play(name); }
+  bool opPlay(const std::string& name) { return name.empty() ? play() : play(name); }
   std::vector<std::pair<std::string, float>> speeds_;
   std::string current_;
   float time_ = 0;

@@ -107,10 +107,10 @@ class Animator : public Component {
   bool tryTransitions(const std::vector<AnimatorTransition>& list);
   void enter(int index, float time);
   // Script-friendly ops: "name" or "name=value".
-  void opSetBoolTrue(std::string name) { setBool(name, true); }
-  void opSetBoolFalse(std::string name) { setBool(name, false); }
-  void opSetTrigger(std::string name) { setTrigger(name); }
-  void opPlay(std::string name) { play(name); }
+  void opSetBoolTrue(const std::string& name) { setBool(name, true); }
+  void opSetBoolFalse(const std::string& name) { setBool(name, false); }
+  void opSetTrigger(const std::string& name) { setTrigger(name); }
+  void opPlay(const std::string& name) { play(name); }
 
   std::map<std::string, Param, std::less<>> params_;
   std::string current_;

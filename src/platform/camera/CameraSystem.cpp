@@ -10,24 +10,6 @@
 
 namespace at {
 
-struct CameraSystem::Shake {
-  int id;
-  Ref<GameObject> target;
-  bool mainCamera;
-  ShakeSpec shakeSpec;
-  double elapsed = 0;
-  Vec3 phase{0};
-};
-
-// The offset laid over a transform last frame, taken off again before the
-// next one unless something else has set the pose since.
-struct CameraSystem::Applied {
-  Ref<GameObject> object;
-  Vec3 offset{0};
-  Quat rotation{1, 0, 0, 0};
-  unsigned revision = 0;
-};
-
 CameraSystem& CameraSystem::of(Engine& e) {
   if (auto* s = e.service<CameraSystem>()) return *s;
   auto s = std::make_shared<CameraSystem>();

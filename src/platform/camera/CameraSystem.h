@@ -59,8 +59,23 @@ class CameraSystem : public System {
   Vec3 currentShakeOffset(const GameObject* target = nullptr) const;
 
  private:
-  struct Shake;
-  struct Applied;
+  struct Shake {
+    int id;
+    Ref<GameObject> target;
+    bool mainCamera;
+    ShakeSpec shakeSpec;
+    double elapsed = 0;
+    Vec3 phase{0};
+  };
+  // The offset laid over a transform last frame, taken off again before the
+  // next one unless something else has set the pose since. (Both are
+  // complete here: a vector of an incomplete type does not compile everywhere.)
+  struct Applied {
+    Ref<GameObject> object;
+    Vec3 offset{0};
+    Quat rotation{1, 0, 0, 0};
+    unsigned revision = 0;
+  };
   void runShakes(double dt, double unscaledDt);
 
   Engine* engine_ = nullptr;

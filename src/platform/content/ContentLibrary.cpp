@@ -326,7 +326,7 @@ std::vector<std::string> ContentLibrary::check() {
 fs::path ContentLibrary::locate(const fs::path& executable) {
   std::error_code ec;
   fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
-  for (fs::path candidate :
+  for (const fs::path& candidate :
        {exeDir / "content", exeDir / ".." / "content", exeDir / ".." / "share" / "armytransport" / "content",
         fs::path(AT_SOURCE_CONTENT_DIR)}) {
     if (fs::exists(candidate / "buildlist.json", ec)) return fs::weakly_canonical(candidate, ec);

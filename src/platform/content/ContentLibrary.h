@@ -31,6 +31,7 @@
 
 namespace at {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): json's move is noexcept; the check sees its debug assertion.
 class TemplateAsset {
  public:
   std::string name;

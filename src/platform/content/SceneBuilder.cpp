@@ -89,13 +89,9 @@ Color parseColor(const json& j, const std::string& what) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(ContentLibrary& library, std::string fileLabel, bool isTemplate, int depth,
+SceneBuilder::SceneBuilder(ContentLibrary& library, std::string fileLabel, bool /*isTemplate*/, int depth,
                            int nesting)
-    : library_(library),
-      file_(std::move(fileLabel)),
-      isTemplate_(isTemplate),
-      depth_(depth),
-      nesting_(nesting) {}
+    : library_(library), file_(std::move(fileLabel)), depth_(depth), nesting_(nesting) {}
 
 void SceneBuilder::fail(const GameObject* obj, const std::string& what, const std::string& message) const {
   failIn(file_, obj, what, message);

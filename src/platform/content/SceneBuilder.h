@@ -46,6 +46,7 @@ class SceneBuilder {
     GameObject* root = nullptr;      // template root, or instance root for "./"
     GameObject* instance = nullptr;  // for "./" paths in an instance's "set"
   };
+  // NOLINTNEXTLINE(bugprone-exception-escape): json's move is noexcept; the check sees its debug assertion.
   struct Deferred {
     Component* component = nullptr;  // null: the object itself
     GameObject* object = nullptr;
@@ -76,7 +77,6 @@ class SceneBuilder {
 
   ContentLibrary& library_;
   std::string file_;
-  bool isTemplate_;
   int depth_;
   int nesting_;  // of the object being built
   BuiltObjects out_;

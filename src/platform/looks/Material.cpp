@@ -9,6 +9,7 @@ Material::Material(std::string name) : name_(std::move(name)) {}
 Value Material::properties() const {
   auto byName = [](const auto& map) {
     std::vector<std::pair<std::string, Value>> fields;
+    fields.reserve(map.size());
     for (const auto& [name, v] : map) fields.emplace_back(name, Value(v));
     return Value::record(nullptr, std::move(fields));
   };

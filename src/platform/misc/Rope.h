@@ -45,7 +45,6 @@ class Rope : public Component {
   Vec3 anchorPosition() const;
   float applied_ = 2;
   Vec3 velocity_{0};
-  bool placed_ = false;
 };
 
 }  // namespace at

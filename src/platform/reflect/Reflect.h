@@ -112,6 +112,7 @@ void checkRange(const Value& v, double lo, double hi);
 template <typename M, typename = void>
 struct Reflect;
 
+// NOLINTBEGIN(bugprone-macro-parentheses): CppType names a type.
 #define AT_REFLECT_SCALAR(CppType, KindName, Getter)                   \
   template <>                                                          \
   struct Reflect<CppType> {                                            \
@@ -123,6 +124,7 @@ struct Reflect;
     }                                                                  \
     static bool acceptable(const Value& v);                            \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 
 AT_REFLECT_SCALAR(bool, Bool, asBool)
 AT_REFLECT_SCALAR(int, Int, asInt)

@@ -205,8 +205,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, char32_t c, float p
     return missing;
   }
   for (int y = 0; y < bmp.height; ++y)
-    std::copy_n(bmp.coverage.begin() + static_cast<std::ptrdiff_t>(y * bmp.width), bmp.width,
-                pixels_.begin() + static_cast<std::ptrdiff_t>((shelfY_ + y) * size_ + shelfX_));
+    std::copy_n(bmp.coverage.begin() + static_cast<std::ptrdiff_t>(y) * bmp.width, bmp.width,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(shelfY_ + y) * size_ + shelfX_);
   const float inv = 1.0f / static_cast<float>(size_);
   g.uv0 = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
   g.uv1 = {static_cast<float>(shelfX_ + bmp.width) * inv, static_cast<float>(shelfY_ + bmp.height) * inv};

@@ -254,7 +254,7 @@ TweenPtr lookAt(Transform& t, const Vec3& point, float duration, const Vec3& up)
 }
 
 namespace {
-TweenPtr offsetTween(Transform& t, const char* key, std::shared_ptr<Tween> tw) {
+TweenPtr offsetTween(Transform& t, const char* key, const std::shared_ptr<Tween>& tw) {
   tw->setTarget(&t.gameObject()).setKey(key);
   return manager().add(tw);
 }

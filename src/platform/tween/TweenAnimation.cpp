@@ -280,13 +280,19 @@ void TweenAnimation::kill() {
 bool TweenAnimation::isPlaying() const { return tween_ && tween_->isPlaying(); }
 bool TweenAnimation::isComplete() const { return tween_ && tween_->isComplete(); }
 
-int TweenAnimation::playById(std::string animationId) { return at::playById(gameObject(), animationId); }
-int TweenAnimation::restartById(std::string animationId) {
+int TweenAnimation::playById(const std::string& animationId) {
+  return at::playById(gameObject(), animationId);
+}
+int TweenAnimation::restartById(const std::string& animationId) {
   return at::restartById(gameObject(), animationId);
 }
-int TweenAnimation::pauseById(std::string animationId) { return at::pauseById(gameObject(), animationId); }
-int TweenAnimation::rewindById(std::string animationId) { return at::rewindById(gameObject(), animationId); }
-int TweenAnimation::completeById(std::string animationId) {
+int TweenAnimation::pauseById(const std::string& animationId) {
+  return at::pauseById(gameObject(), animationId);
+}
+int TweenAnimation::rewindById(const std::string& animationId) {
+  return at::rewindById(gameObject(), animationId);
+}
+int TweenAnimation::completeById(const std::string& animationId) {
   return at::completeById(gameObject(), animationId);
 }
 

@@ -62,11 +62,11 @@ class TweenAnimation : public Component {
   bool isPlaying() const;
   bool isComplete() const;
   // Same as the free functions below, on this component's object.
-  int playById(std::string animationId);
-  int restartById(std::string animationId);
-  int pauseById(std::string animationId);
-  int rewindById(std::string animationId);
-  int completeById(std::string animationId);
+  int playById(const std::string& animationId);
+  int restartById(const std::string& animationId);
+  int pauseById(const std::string& animationId);
+  int rewindById(const std::string& animationId);
+  int completeById(const std::string& animationId);
 
   // The tween (created on first use; nullptr when it could not be built).
   const TweenPtr& tween() const { return tween_; }
@@ -79,7 +79,6 @@ class TweenAnimation : public Component {
   bool ensureTween();
 
   TweenPtr tween_;
-  bool buildFailed_ = false;
 };
 
 // Every TweenAnimation with `id` on `root` and its descendants (inactive ones

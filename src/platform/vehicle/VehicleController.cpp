@@ -316,7 +316,10 @@ void VehicleController::placeWheelModels() {
 void VehicleController::onCollisionEnter(const Collision& c) {
   if (!canControl) return;
   auto list = listeners().list;  // a listener may remove itself
-  for (auto& [id, l] : list) engine().guarded(this, "OnPlayerCollision", [&] { l(*this, c); });
+  for (auto& entry : list) {
+    auto& listener = entry.second;
+    engine().guarded(this, "OnPlayerCollision", [&] { listener(*this, c); });
+  }
 }
 
 }  // namespace at

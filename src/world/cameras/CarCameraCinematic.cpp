@@ -435,7 +435,7 @@ void CarCameraCinematic::ChangeCamera(CameraMode mode) { cameraMode = mode; }
 
 void CarCameraCinematic::ToggleCamera(bool state) { isRendering = state; }
 
-void CarCameraCinematic::OnDrag(PointerEvent data) {
+void CarCameraCinematic::OnDrag(const PointerEvent& data) {
   orbitX += data.delta.x * orbitXSpeed * 0.02f;
   orbitY -= data.delta.y * orbitYSpeed * 0.02f;
   orbitResetTimer = 0;

@@ -126,7 +126,7 @@ class CarCameraCinematic : public Component {
   // Takes effect with ResetCamera at the next late update.
   void ChangeCamera(CameraMode mode);
   void ToggleCamera(bool state);
-  void OnDrag(PointerEvent data);
+  void OnDrag(const PointerEvent& data);
   void ResetCamera();
   void Collision(const at::Collision& collision);
   // Whether something solid stands between `point` and the camera.

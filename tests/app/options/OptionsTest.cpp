@@ -17,6 +17,7 @@ using ::testing::HasSubstr;
 std::optional<AppOptions> parse(std::vector<std::string> args, std::string& error) {
   args.insert(args.begin(), "armytransport");
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (auto& a : args) argv.push_back(a.data());
   return parseOptions(static_cast<int>(argv.size()), argv.data(), error);
 }

@@ -40,7 +40,7 @@ struct Picture {
   }
   std::size_t colours() const {
     std::set<int> seen;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3 * 7)
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += std::size_t{3} * 7)
       seen.insert((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
     return seen.size();
   }

@@ -40,7 +40,8 @@ struct Picture {
   int height() const { return image.height; }
   Rgb at(int x, int y) const {
     const std::uint8_t* p = image.at(x, y);
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+            static_cast<float>(p[2]) / 255.0f};
   }
   // The mean colour of a rectangle.
   Rgb mean(int x0, int y0, int x1, int y1) const {

@@ -22,10 +22,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shared/SavedKeys.h"
+#include "support/Frames.h"
 
 namespace dogtest {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 // Scenes 0..5, each one marker object: 0 the start scene, 3 the park, 4 and 5 two dog levels.
 class EmptyScenes : public at::SceneSource {
@@ -121,10 +122,8 @@ struct DogLevel {
     return *gm;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
 
   at::SettingsStore& prefs() { return engine.prefs(); }
   static bool shown(const at::Ref<at::GameObject>& o) { return o && o->activeSelf(); }

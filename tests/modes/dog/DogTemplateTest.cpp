@@ -22,11 +22,12 @@
 #include "platform/ui/Button.h"
 #include "platform/vehicle/MobileInputButtons.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/Frames.h"
 
 namespace at {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 class DogTemplate : public ::testing::Test {
  protected:
@@ -47,10 +48,8 @@ class DogTemplate : public ::testing::Test {
   }
   ~DogTemplate() override { log::setEcho(true); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
   std::string state() const { return anim->currentStateName(); }
   Vec3 where() const { return dog->transform().position(); }
   float heading() const {

@@ -9,7 +9,7 @@ class TimelineProbe : public Component {
   static void describe(Type<TimelineProbe>& t) {
     t.op("mark", &TimelineProbe::mark).op("marks", &TimelineProbe::marks);
   }
-  void mark(std::string m) { log_ += m + ","; }
+  void mark(const std::string& m) { log_ += m + ","; }
   std::string marks() const { return log_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -51,7 +52,7 @@ class Counter : public at::Component {
   std::vector<int> numbers;
   void Bump() { ++count; }
   void Add(float a) { amount += a; }
-  void Say(std::string s) { text = s; }
+  void Say(std::string s) { text = std::move(s); }
   bool IsBig() const { return count > 3; }
   void Fail() { throw std::runtime_error("boom"); }
   void Rearm() {

@@ -14,6 +14,7 @@
 #include "platform/looks/ParticleWorld.h"
 #include "platform/looks/RenderSettings.h"
 #include "platform/looks/Renderer.h"
+#include "support/Frames.h"
 
 namespace looktest {
 
@@ -32,11 +33,9 @@ AT_REGISTER(HitRecorder)
 namespace {
 
 using looktest::HitRecorder;
-constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
-void run(at::Engine& e, double seconds) {
-  for (double t = 0; t < seconds - 1e-9; t += kFrame) e.frame(kFrame);
-}
+void run(at::Engine& e, double seconds) { testsupport::seconds(e, seconds); }
 
 TEST(Materials, InstanceCopiesLeaveTheSharedMaterialAlone) {
   at::Engine engine;

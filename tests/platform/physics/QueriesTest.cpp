@@ -86,6 +86,7 @@ TEST_F(QueryTest, RayStopsAtItsLengthAndLinecastBetweenPoints) {
 TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndTellsChildrenApart) {
   auto hits = world.raycastAll({0, 1, 0}, {1, 0, 0}, 100.0f, kAllLayers);
   std::vector<ColliderId> order;
+  order.reserve(hits.size());
   for (const auto& h : hits) order.push_back(h.collider);
   std::vector<ColliderId> expected{volume->id(), wall->id(), front->id(), back->id(), hidden->id()};
   EXPECT_EQ(order, expected);

@@ -62,7 +62,7 @@ TEST_F(GlTest, TestSceneShowsSkyGroundAndTheRedBoxInTheMiddle) {
   for (int y = 0; y < img.height; y += 4)
     for (int x = 0; x < img.width; x += 4) {
       const std::uint8_t* p = img.at(x, y);
-      colours.insert(static_cast<std::uint32_t>(p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+      colours.insert(static_cast<std::uint32_t>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3)));
     }
   EXPECT_GT(colours.size(), 20u) << "the picture is nearly one flat colour";
 

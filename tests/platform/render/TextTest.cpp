@@ -184,7 +184,7 @@ TEST(ProceduralTextures, TileSeamlesslyAndDiffer) {
       wrap += diff(63, i, 0, i) + diff(i, 63, i, 0);
       inside += diff(31, i, 32, i) + diff(i, 31, i, 32);
     }
-    EXPECT_LE(wrap, inside * 2 + 64 * 20);
+    EXPECT_LE(wrap, inside * 2 + 64L * 20);
   }
   EXPECT_NE(generateTexture(TextureKind::Asphalt, 32).pixels,
             generateTexture(TextureKind::Concrete, 32).pixels);

@@ -127,7 +127,7 @@ TEST_F(DamagedFile, EveryRowThatStillReadsIsKept) {
         [](DamagedFile& t) {
           t.writeGoodFile();
           std::string bytes = readFile(t.dbFile());
-          bytes.replace(4 * 4096, 4096, std::string(4096, '\x5a'));
+          bytes.replace(std::size_t{4} * 4096, 4096, std::string(4096, '\x5a'));
           writeFile(t.dbFile(), bytes);
         }},
        120},

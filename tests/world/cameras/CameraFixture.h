@@ -17,11 +17,12 @@
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/Frames.h"
 #include "world/cameras/CarCameraCinematic.h"
 
 namespace cameratest {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 class CameraScene : public ::testing::Test {
  protected:
@@ -59,10 +60,8 @@ class CameraScene : public ::testing::Test {
     return chase;
   }
   void drive(at::Vec3 velocity) { car->getComponent<at::Rigidbody>()->setVelocity(velocity); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  void frames(int n) { testsupport::frames(engine, n); }
+  void seconds(double s) { testsupport::seconds(engine, s); }
 
   at::Engine engine;
   at::GameObject* car = nullptr;

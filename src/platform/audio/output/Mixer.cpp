@@ -170,8 +170,9 @@ void Mixer::mix(float* out, int frames) {
       const float frac = static_cast<float>(v.position - static_cast<double>(i0));
       const float s = c.samples[i0] + (c.samples[i1] - c.samples[i0]) * frac;
       const float t = static_cast<float>(i + 1) * invFrames;
-      out[2 * i] += s * (v.gainL + (targetL - v.gainL) * t);
-      out[2 * i + 1] += s * (v.gainR + (targetR - v.gainR) * t);
+      const auto at = 2 * static_cast<std::size_t>(i);
+      out[at] += s * (v.gainL + (targetL - v.gainL) * t);
+      out[at + 1] += s * (v.gainR + (targetR - v.gainR) * t);
       v.position += step;
     }
     v.gainL = targetL;

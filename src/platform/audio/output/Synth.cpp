@@ -257,7 +257,7 @@ Buffer engineLoop(int sr, int fundamental, float rumble, std::uint32_t seed) {
     const double t = static_cast<double>(i) / sr;
     double s = 0;
     for (int k = 1; k <= 10; ++k) s += std::sin(kTwoPi * fundamental * k * t + 0.7 * k) / std::pow(k, 1.3);
-    const double pulse = 0.65 + 0.35 * std::sin(kTwoPi * (fundamental / 2) * t);
+    const double pulse = 0.65 + 0.35 * std::sin(kTwoPi * (0.5 * fundamental) * t);
     b[i] = static_cast<float>(s * pulse) * 0.5f + noise[i] * rumble;
   }
   normalize(b, 0.8f);
@@ -430,7 +430,7 @@ Buffer makeThunder(std::string_view, Kit& kit) {
 }
 
 Buffer makeRain(std::string_view, Kit& kit) {
-  const std::size_t n = static_cast<std::size_t>(4 * kit.sr);
+  const std::size_t n = 4 * static_cast<std::size_t>(kit.sr);
   Biquad hp(Biquad::HighPass, 500, 0.7, kit.sr);
   Biquad lp(Biquad::LowPass, 5000, 0.7, kit.sr);
   Buffer b = noiseLoop(n, n / 8, 21, [&](float x) { return lp(hp(x)) * 0.35f; });
@@ -447,7 +447,7 @@ Buffer makeRain(std::string_view, Kit& kit) {
 }
 
 Buffer makeWaterJet(std::string_view, Kit& kit) {
-  const std::size_t n = static_cast<std::size_t>(2 * kit.sr);
+  const std::size_t n = 2 * static_cast<std::size_t>(kit.sr);
   Biquad hp(Biquad::HighPass, 1500, 0.7, kit.sr);
   Biquad bp(Biquad::BandPass, 3500, 0.6, kit.sr);
   Buffer b = noiseLoop(n, n / 8, 22, [&](float x) { return bp(hp(x)); });
@@ -458,7 +458,7 @@ Buffer makeWaterJet(std::string_view, Kit& kit) {
 }
 
 Buffer makeWind(std::string_view, Kit& kit) {
-  const std::size_t n = static_cast<std::size_t>(4 * kit.sr);
+  const std::size_t n = 4 * static_cast<std::size_t>(kit.sr);
   Biquad lp(Biquad::LowPass, 500, 1.5, kit.sr);
   Buffer b = noiseLoop(n, n / 6, 23, [&](float x) { return lp(x); });
   for (std::size_t i = 0; i < n; ++i)

@@ -85,7 +85,7 @@ TEST(Mixer, OneShotEndsLoopGoesOnAndPitchSetsTheRate) {
   EXPECT_FALSE(m.isPlaying(quick));
   EXPECT_TRUE(m.isPlaying(once));
   out = mixFrames(m, 40);
-  EXPECT_NEAR(out[2 * 20], 0.5f, 1e-5f);   // frame 45: the one-shot and the loop
+  EXPECT_NEAR(out[40], 0.5f, 1e-5f);       // frame 45: the one-shot and the loop
   EXPECT_NEAR(out[2 * 30], 0.25f, 1e-5f);  // frame 55: only the loop
   EXPECT_FALSE(m.isPlaying(once));
   EXPECT_TRUE(m.isPlaying(looped));
@@ -113,7 +113,7 @@ TEST(Mixer, HeldVoicesKeepTheirPlaceAndStartOffsetsSkipAhead) {
   m.setHeld(held, true);
   EXPECT_FLOAT_EQ(m.effectiveVolume(held), 0.0f);
   const std::vector<float> quiet = mixFrames(m, 30);
-  EXPECT_NEAR(quiet[2 * 20], 0.0f, 1e-6f);  // the skipped voice is over, the held one silent
+  EXPECT_NEAR(quiet[40], 0.0f, 1e-6f);  // the skipped voice is over, the held one silent
   EXPECT_FALSE(m.isPlaying(skipped));
   EXPECT_NEAR(m.position(held), 0.01, 1e-9);
   m.setHeld(held, false);
