@@ -38,9 +38,9 @@ void PassengerMsgsController::showDriverMsg(const std::string& Msg) {
   invoke("hidePassengerMsg", kBannerSeconds);
 }
 
-void PassengerMsgsController::ShowMsgForTimeline(std::string Msg) {
+void PassengerMsgsController::ShowMsgForTimeline(const std::string& Msg) {
   if (engine().prefs().getInt(keys::SkipCutScene, 0) == 1) return;
-  showDriverMsg(std::move(Msg));
+  showDriverMsg(Msg);
 }
 
 void PassengerMsgsController::createNewDriverMsg(std::string Msg) {

@@ -37,7 +37,7 @@ class PassengerMsgsController : public Component {
 
   void showDriverMsg(const std::string& Msg);
   // Dropped while cutscene messages are switched off ("SkipCutScene" = 1).
-  void ShowMsgForTimeline(std::string Msg);
+  void ShowMsgForTimeline(const std::string& Msg);
   void createNewDriverMsg(std::string Msg);
   void hidePassengerMsg();
   void hidechat();

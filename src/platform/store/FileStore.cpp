@@ -132,7 +132,7 @@ class FileStore final : public CachedStore {
   void commit() override;
 
   // Rows saved from a damaged file, written at once, with what to tell.
-  void adopt(const SettingRows& rows, std::string notice);
+  void adopt(SettingRows rows, std::string notice);
   void setLock(FolderLock lock) { lock_ = std::move(lock); }
 
  private:
@@ -317,7 +317,9 @@ void FileStore::commit() {
   updateNotice();
 }
 
-void FileStore::adopt(const SettingRows& rows, std::string notice) {
+// The rows are taken by value and their values moved into the staged writes.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): clang-tidy 14 misses the moves below.
+void FileStore::adopt(SettingRows rows, std::string notice) {
   for (auto& [key, value] : rows) stage(key, std::move(value));
   repairNotice_ = std::move(notice);
   updateNotice();

@@ -85,8 +85,8 @@ TEST(Mixer, OneShotEndsLoopGoesOnAndPitchSetsTheRate) {
   EXPECT_FALSE(m.isPlaying(quick));
   EXPECT_TRUE(m.isPlaying(once));
   out = mixFrames(m, 40);
-  EXPECT_NEAR(out[40], 0.5f, 1e-5f);       // frame 45: the one-shot and the loop
-  EXPECT_NEAR(out[2 * 30], 0.25f, 1e-5f);  // frame 55: only the loop
+  EXPECT_NEAR(out[40], 0.5f, 1e-5f);   // frame 45: the one-shot and the loop
+  EXPECT_NEAR(out[60], 0.25f, 1e-5f);  // frame 55: only the loop
   EXPECT_FALSE(m.isPlaying(once));
   EXPECT_TRUE(m.isPlaying(looped));
   m.stop(looped);
