@@ -1,6 +1,7 @@
 #include "machines/CS_Controller.h"
 
 #include "machines/CS_Pickable.h"
+#include "machines/LineRendererArrow.h"
 #include "platform/log/Log.h"
 
 namespace at {
@@ -46,6 +47,23 @@ void CS_Controller::showControlCanvas(bool shown) {
     return;
   }
   canvas->gameObject().setActive(shown);
+}
+
+void CS_Controller::initiateMachine(LineRendererArrow* guide) {
+  CS_Controller::Inititate();
+  isInitiated = true;
+  if (toPickup && guide) guide->ChangeTarget(toPickup->transform());
+}
+
+void CS_Controller::snapOntoClaw(CS_Pickable& load, GameObject* claw) {
+  if (!claw) {
+    log::error("{}: the machine has no claw to hold it", load.describe());
+    return;
+  }
+  Transform& t = load.transform();
+  t.setParent(&claw->transform(), true);
+  t.setLocalPosition(Vec3(0.0f));
+  t.setLocalEulerAngles(Vec3(0.0f));
 }
 
 void CS_Controller::CompleteTask() {

@@ -17,6 +17,7 @@
 namespace at {
 
 class CS_Pickable;
+class LineRendererArrow;
 
 class CS_Controller : public Component {
   AT_COMPONENT(CS_Controller, Component)
@@ -46,6 +47,11 @@ class CS_Controller : public Component {
   // the level controller and the missions switch it); a missing canvas is a
   // log line.
   void showControlCanvas(bool shown);
+  // What the one-claw machines add to the base: Inititate marks the machine
+  // operated and points its guide line at the next load; a picked load
+  // snaps onto the claw at local position and rotation zero.
+  void initiateMachine(LineRendererArrow* guide);
+  static void snapOntoClaw(CS_Pickable& load, GameObject* claw);
 
  private:
   // Scene entry points: one "Inititate" operation that takes an optional

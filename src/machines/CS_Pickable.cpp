@@ -2,6 +2,7 @@
 
 #include "machines/CS_Controller.h"
 #include "machines/ClawTags.h"
+#include "machines/ForkliftController.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
@@ -94,32 +95,27 @@ void ForkliftPickup::PickedUp(Collider& other) {
 
 namespace {
 
-// The forklift's answer to one of its questions ("canBeLifted",
-// "canBeDropped"), reached by name; no forklift means no.
-bool askForklift(Component* forklift, const char* question, const Component& asker) {
+// The forklift's answer to one of its questions; no forklift means no.
+bool askForklift(const ForkliftController* forklift, bool (ForkliftController::*question)() const,
+                 const char* name, const Component& asker) {
   if (!forklift) {
-    log::error("{}: no ForkliftController to ask {}", asker.describe(), question);
+    log::error("{}: no ForkliftController to ask {}", asker.describe(), name);
     return false;
   }
-  std::optional<Value> answer = Engine::current().call(*forklift, question);
-  return answer && answer->asBool();
-}
-
-Component* forkliftAbove(GameObject& obj) {
-  for (Transform* t = &obj.transform(); t; t = t->parent())
-    if (Component* c = t->gameObject().getComponent("ForkliftController")) return c;
-  return nullptr;
+  return (forklift->*question)();
 }
 
 }  // namespace
 
 bool ForkliftPickup::mayPick(Collider& other) {
-  return askForklift(forkliftAbove(other.gameObject()), "canBeLifted", *this);
+  return askForklift(other.gameObject().getComponentInParent<ForkliftController>(),
+                     &ForkliftController::canBeLifted, "canBeLifted", *this);
 }
 
 bool ForkliftPickup::mayDrop(Collider&) {
-  Component* forklift = controller ? controller->gameObject().getComponent("ForkliftController") : nullptr;
-  return askForklift(forklift, "canBeDropped", *this);
+  ForkliftController* forklift =
+      controller ? controller->gameObject().getComponent<ForkliftController>() : nullptr;
+  return askForklift(forklift, &ForkliftController::canBeDropped, "canBeDropped", *this);
 }
 
 // ---- BulldozerPickable ----

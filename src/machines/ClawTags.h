@@ -14,3 +14,17 @@ inline constexpr const char* kUntagged = "Untagged";
 inline constexpr double kRetagDelay = 1.0;
 
 }  // namespace at::claw
+
+// The tags of the forklift that works its arms by itself (ForkliftOperation).
+namespace at::forklift {
+
+// The pick-up collider of a load: touching it makes the arms rise.
+inline constexpr const char* kForkliftable = "Forkliftable";
+// The trigger volume of a drop zone: shows the fork panel and the lowering hint.
+inline constexpr const char* kDropZone = "DropDown";
+// A car that a drop-off spot snaps into place once the arms are down.
+inline constexpr const char* kDemoCar = "DemoCar";
+// How long a load set down keeps its pick-up collider untagged.
+inline constexpr double kTagBackDelay = 3.0;
+
+}  // namespace at::forklift
