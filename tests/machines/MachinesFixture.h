@@ -28,7 +28,7 @@ class StepCounter : public Component {
 class MachinesTest : public ::testing::Test {
  protected:
   MachinesTest() {
-    log::setEcho(false);
+    log::setEcho(getenv("AT_ECHO") != nullptr);
     installPlugin(engine, "physics");
     counter = &engine.createObject("Steps").addComponent<StepCounter>();
     frames(1);

@@ -1,47 +1,23 @@
 // The crane templates of the game's content: their controllers move the
 // parts of the model through the control panel's hold buttons, and their
 // hooks pick cars up.
-#include "MachinesFixture.h"
+#include "TemplateScene.h"
 
 #include "machines/CS_Pickable.h"
 #include "machines/MobileCraneController.h"
 #include "machines/StaticCraneController.h"
 #include "platform/camera/VirtualCamera.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/looks/Renderer.h"
-#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace at::machinetest {
 namespace {
 
-class CraneTemplates : public MachinesTest {
+class CraneTemplates : public TemplateScene {
  protected:
-  CraneTemplates() {
-    installPlugins(engine);
-    library = std::make_shared<ContentLibrary>(AT_MACHINES_CONTENT);
-    engine.setLayerNames(library->layers());
-    engine.setSceneSource(library);
-    auto& ground = object("Ground", {0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().size = {400, 1, 400};
-  }
-  GameObject& spawn(const std::string& name, Vec3 at) {
-    GameObject* go = engine.instantiate(engine.findTemplate(name), at, kIdentity);
-    if (!go) throw std::runtime_error("template " + name + " did not build");
-    return *go;
-  }
-  GameObject& find(GameObject& root, const std::string& path) {
-    Transform* t = root.transform().find(path);
-    if (!t) throw std::runtime_error("no " + path + " below " + root.name());
-    return t->gameObject();
-  }
   // Holds a panel button down for `n` frames.
   void press(GameObject& root, const std::string& button, int n) {
-    auto* b = find(root, "CraneControls/" + button).getComponent<Button>();
-    ASSERT_NE(b, nullptr) << button;
-    b->pointerDown();
-    frames(n);
-    b->pointerUp();
+    TemplateScene::press(root, "CraneControls/" + button, n);
   }
   CranePickable& car(Vec3 at) {
     auto& go = movingVolume("Car", "Untagged", at);
@@ -50,8 +26,6 @@ class CraneTemplates : public MachinesTest {
     p.tagOfDestination = "dropZone";
     return p;
   }
-
-  std::shared_ptr<ContentLibrary> library;
 };
 
 TEST_F(CraneTemplates, PortCraneButtonsMoveItsParts) {
