@@ -385,7 +385,8 @@ def level_scene(n, lv):
         gc + "EnvironmentToLoad": "ParkingGround",
         gc + "progressKey": "levelsClearedParking",
         gc + "levelNumber": n,
-        gc + "nextLevelScene": "MainMenu" if last else "Parking%d" % (n + 1),
+        # After the last parking level the grid goes on with the machine levels.
+        gc + "nextLevelScene": "Forklift1" if last else "Parking%d" % (n + 1),
         gc + "_skipTimer": 7,
         gc + "AnalyticsLevelNo": 100 + n,
         gc + "Hits": 5,

@@ -45,11 +45,10 @@ void CS_Pickable::triggerTest(Collider& other) {
     return;
   }
   if (!controller || tag != tagOfDestination) return;
-  const double step = Engine::current().time().fixedTime;
-  if (arrivedIn_.get() == &other.gameObject() && arrivedAt_ == step) return;
+  // A load placed in this volume already is not arriving again when another
+  // of its colliders (its body beside its trigger) comes into the volume.
+  if (transform().parent() == &other.transform()) return;
   if (!mayDrop(other)) return;
-  arrivedIn_ = &other.gameObject();
-  arrivedAt_ = step;
   Dropped(other);
 }
 

@@ -47,11 +47,6 @@ class CS_Pickable : public Component {
  private:
   void droppedFromScene(Collider* other);
   void pickedUpFromScene(Collider* other);
-
-  // A load with several colliders (its body and a trigger) enters a volume
-  // once per collider in the same physics step; that is one arrival.
-  Ref<GameObject> arrivedIn_;
-  double arrivedAt_ = -1;
 };
 
 // A car for the cranes: put down at a fixed local pose inside its destination.

@@ -106,6 +106,19 @@ TEST_F(PickAndDrop, LoadWithTwoCollidersArrivesOnce) {
   EXPECT_EQ(events.count("onDropObject"), 1u);
 }
 
+// A pallet's crate reaches into the volume a few steps after the pallet's
+// trigger did: the load is in its place already, nothing happens again.
+TEST_F(PickAndDrop, LoadsOtherColliderComingInLaterIsTheSameArrival) {
+  auto& nose = object("Nose", {0, 0, 1.2f}, car);
+  nose.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  moveTo(*claw, {0, 0, 0});
+  moveTo(*claw, {9.2f, 0, 0.5f});  // the car's trigger meets the volume, its nose is still outside
+  ASSERT_EQ(car->transform().parent(), &zone->transform());
+  moveTo(*car, {9.2f, 0, -0.3f});  // now the nose comes in too
+  EXPECT_EQ(events.count("onDrop"), 1u);
+  EXPECT_EQ(events.count("onDropObject"), 1u);
+}
+
 TEST_F(PickAndDrop, LoadTouchingItsDestinationBeforeBeingPickedIsIgnored) {
   moveTo(*car, {10, 0, 0});
   EXPECT_EQ(car->transform().parent(), nullptr);
