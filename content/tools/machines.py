@@ -482,11 +482,14 @@ def bulldozer_site():
     """Level 14: the bulldozer scoops two heaps of rubble off the road into the dump truck."""
     loads = 2
     objs = [inst("machines/bulldozer", "Machine", [-24, 0.1, 20], 90)]
-    objs.append(inst("world/dump_truck", "Truck", [2.5, 0, 20.4], 0))
+    # The bed takes a load only low in its far half: the cup is raised over
+    # the side, then lowered into the bed, where the rubble lies on its floor.
+    objs.append(inst("world/dump_truck", "Truck", [2.5, 0, 20.4], 0, {
+        "Bed:GameObject.position": [0.4, 1.6, -1.2], "Bed:BoxCollider.size": [1.2, 0.4, 2.4]}))
     for i in range(1, loads + 1):
         last = i == loads
         on_pick = [show("/Truck/Marker"), ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Truck/Bed"),
-                   say("Hold ARM UP until the cup is above the truck's side, then drive up to it.")]
+                   say("Raise the arm above the truck's side, drive up to it and lower the cup into the bed.")]
         if last:
             on_drop = [show("/Truck/Marker", False), ev("/Machine/GuideLine", "LineRendererArrow", "stopDrawing"),
                        say("The road is clear."), CLEAR]
@@ -499,12 +502,12 @@ def bulldozer_site():
                 ":BulldozerPickable.onPickup": on_pick, ":BulldozerPickable.onDrop": on_drop}
         if i > 1:
             rset[":GameObject.active"] = False
-        objs.append(inst("world/rubble_load", "Rubble%d" % i, [-14, 0.3, 20], 90, rset))
+        objs.append(inst("world/rubble_load", "Rubble%d" % i, [-14 if i == 1 else -8, 0.3, 20], 90, rset))
     return dict(
         title="CLEAR THE ROAD", ground="BuildingSite", time=150,
         loading=["Knocking down the old wall...", "Parking the dump truck...", "Warming up the bulldozer..."],
-        text="Drive into the rubble with the arm down to fill the cup, raise the arm and drive up to the dump "
-             "truck to tip it in. Two loads clear the road.",
+        text="Drive into the rubble with the arm down to fill the cup, raise the arm over the dump truck's "
+             "side and lower the cup into its bed. Two loads clear the road.",
         onPlay=[ev("/Machine", "BullDozerController", "Inititate", "/Rubble1"),
                 ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Rubble1")],
         hud={},

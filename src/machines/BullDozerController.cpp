@@ -34,6 +34,7 @@ void BullDozerController::describe(Type<BullDozerController>& t) {
       .field("rendererArrow", &B::rendererArrow)
       .op("startRotating", &B::startRotating)
       .op("stopRotating", &B::stopRotating)
+      .op("releaseButton", &B::releaseButton)
       .op("FixTag", &B::FixTag);
 }
 
@@ -64,6 +65,13 @@ void BullDozerController::stopRotating() {
   playerNeedsRotation = false;
   highlight::restore(partsOf(canvasButtonValue), tempMaterial);
   highlight::rememberRelease(CanvasbuttonsPressed, canvasButtonValue);
+}
+
+void BullDozerController::releaseButton(int button) {
+  if (button == canvasButtonValue)
+    stopRotating();
+  else
+    highlight::rememberRelease(CanvasbuttonsPressed, button);
 }
 
 void BullDozerController::fixedUpdate() {

@@ -6,7 +6,8 @@
 // nothing else) and is put down where it touches its destination. The part
 // a held button moves is drawn with the highlight material.
 //
-// Buttons (startRotating(n) on press, stopRotating() on release), applied
+// Buttons (startRotating(n) on press; stopRotating(), or releaseButton(n) from
+// the panel, on release), applied
 // every physics step while held; each limit is the x component of the
 // part's local rotation quaternion, tested before the step:
 //   1 bullDozerArm about local x by -bullDozerArmTorqueValue * step, while x > armUpLimit
@@ -45,6 +46,9 @@ class BullDozerController : public CS_Controller {
 
   void startRotating(int val);
   void stopRotating();
+  // What the panel's buttons call on release: a button let go while another
+  // has been pressed since is recorded but leaves the held one working.
+  void releaseButton(int button);
   void FixTag();
 
   using CS_Controller::Inititate;

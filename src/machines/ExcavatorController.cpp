@@ -52,6 +52,7 @@ void ExcavatorController::describe(Type<ExcavatorController>& t) {
       .field("rendererArrow", &E::rendererArrow)
       .op("startRotating", &E::startRotating)
       .op("stopRotating", &E::stopRotating)
+      .op("releaseButton", &E::releaseButton)
       .op("changeMaterialToNew", &E::changeMaterialToNew)
       .op("changeMaterialToOld", &E::changeMaterialToOld)
       .op("FixTag", &E::FixTag);
@@ -85,6 +86,13 @@ void ExcavatorController::startRotating(int value) {
 void ExcavatorController::stopRotating() {
   playerNeedsRotation = false;
   highlight::rememberRelease(CanvasbuttonsPressed, canvasButtonValue);
+}
+
+void ExcavatorController::releaseButton(int button) {
+  if (button == canvasButtonValue)
+    stopRotating();
+  else
+    highlight::rememberRelease(CanvasbuttonsPressed, button);
 }
 
 std::vector<GameObject*> ExcavatorController::highlightedOf(int button) const {

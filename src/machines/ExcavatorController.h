@@ -6,7 +6,8 @@
 // excavator drives faster than 2 km/h its track texture scrolls with the
 // driving direction.
 //
-// Buttons (startRotating(n) on press, stopRotating() on release), applied
+// Buttons (startRotating(n) on press; stopRotating(), or releaseButton(n) from
+// the panel, on release), applied
 // every physics step while held; each limit is the x component of the
 // part's local rotation quaternion, tested before the step:
 //   1/2 excavatorBody about local y by -/+ excavatorBodyTorqueValue * step
@@ -67,6 +68,10 @@ class ExcavatorController : public CS_Controller {
 
   void startRotating(int value);
   void stopRotating();
+  // What the panel's buttons call on release: a button let go while another
+  // has been pressed since (a finger or key rolling on to the next) is
+  // recorded but leaves the held one working.
+  void releaseButton(int button);
   void changeMaterialToNew();
   void changeMaterialToOld();
   void FixTag();

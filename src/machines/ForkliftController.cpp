@@ -23,6 +23,7 @@ void ForkliftController::describe(Type<ForkliftController>& t) {
       .field("rendererArrow", &F::rendererArrow)
       .op("startOperation", &F::startOperation)
       .op("stopOperation", &F::stopOperation)
+      .op("releaseButton", &F::releaseButton)
       .op("canBeLifted", &F::canBeLifted)
       .op("canBeDropped", &F::canBeDropped)
       .op("FixTag", &F::FixTag);

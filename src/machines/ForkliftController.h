@@ -7,7 +7,8 @@
 // raised place. Driving is the vehicle's own; the controller never reads it.
 //
 // Buttons: startOperation(0) raises, startOperation(1) lowers, on press;
-// stopOperation() on release. The forks move a fixed operationSpeed every
+// stopOperation() (releaseButton(n) from the panel) on release. The forks
+// move a fixed operationSpeed every
 // frame of game time while a button is held, within forkLowerLimit and
 // forkUpperLimit (each tested before the step).
 #include "machines/CS_Controller.h"
@@ -36,6 +37,11 @@ class ForkliftController : public CS_Controller {
 
   void startOperation(int value);
   void stopOperation() { playerNeedsSomething = false; }
+  // What the panel's buttons call on release: letting go of one button after
+  // pressing the other leaves the other working.
+  void releaseButton(int value) {
+    if (value == buttonPressedValue) stopOperation();
+  }
   bool canBeLifted() const;
   bool canBeDropped() const;
   void FixTag();

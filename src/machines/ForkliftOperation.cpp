@@ -39,6 +39,7 @@ void ForkliftOperation::describe(Type<ForkliftOperation>& t) {
       .op("MoveUp", &F::MoveUp)
       .op("MoveDown", &F::MoveDown)
       .op("Stay", &F::Stay)
+      .op("Release", &F::Release)
       .op("NormlizedPos", &F::NormlizedPos);
 }
 

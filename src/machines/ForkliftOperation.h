@@ -55,6 +55,11 @@ class ForkliftOperation : public Component {
   void MoveUp() { movementOfForklift = MovementOfForklift::moveUp; }
   void MoveDown() { movementOfForklift = MovementOfForklift::moveDown; }
   void Stay() { movementOfForklift = MovementOfForklift::stay; }
+  // What the panel's buttons call on release: Stay, unless the other button
+  // has been pressed since (its movement goes on).
+  void Release(MovementOfForklift movement) {
+    if (movementOfForklift == movement) Stay();
+  }
   float NormlizedPos(float val) const;
 
   void start() override;

@@ -146,6 +146,22 @@ TEST_F(Excavator, ButtonsMoveNothingBeforeInititateNorOnceReleased) {
   EXPECT_EQ(excavator->CanvasbuttonsPressed, (std::vector<int>{3}));
 }
 
+// Rolling from one button to the next (the next pressed before the first
+// is let go, or both in the same frame in the wrong order): the release of
+// the first leaves the next working.
+TEST_F(Excavator, ReleasingAButtonAfterPressingTheNextKeepsTheNextWorking) {
+  excavator->startRotating(1);
+  excavator->startRotating(2);
+  excavator->releaseButton(1);
+  EXPECT_TRUE(excavator->playerNeedsRotation);
+  float before = yaw(body);
+  physicsSteps(5);
+  EXPECT_NEAR(wrapAngle(yaw(body) - before), 2.0f, 1e-3f);  // button 2's way
+  excavator->releaseButton(2);
+  EXPECT_FALSE(excavator->playerNeedsRotation);
+  EXPECT_EQ(excavator->CanvasbuttonsPressed, (std::vector<int>{1, 2}));
+}
+
 TEST_F(Excavator, CupRotationFlagsTurnTheBucketAndIgnoreTheButtons) {
   excavator->startCupRotationUp = true;
   Quat a = arm->transform().localRotation();
@@ -276,6 +292,17 @@ TEST_F(Bulldozer, HeldButtonHighlightsItsPartUntilReleased) {
   dozer->stopRotating();
   EXPECT_EQ(materialOf(arm), armPaint);
   EXPECT_EQ(materialOf(cup), cupPaint);
+}
+
+TEST_F(Bulldozer, ReleasingAButtonAfterPressingTheNextKeepsTheNextWorking) {
+  dozer->startRotating(3);
+  dozer->startRotating(1);
+  dozer->releaseButton(3);
+  EXPECT_TRUE(dozer->playerNeedsRotation);
+  EXPECT_EQ(materialOf(arm), glow);  // the held button's part stays lit
+  dozer->releaseButton(1);
+  EXPECT_FALSE(dozer->playerNeedsRotation);
+  EXPECT_NE(materialOf(arm), glow);
 }
 
 TEST_F(Bulldozer, NotOperatedItMovesNothing) {

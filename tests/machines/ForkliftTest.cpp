@@ -130,6 +130,17 @@ TEST_F(ForkButtons, HeldButtonsMoveTheForksEveryFrameWithinTheirLimits) {
   EXPECT_EQ(forkY(), 2.125f);
 }
 
+TEST_F(ForkButtons, ReleasingOneButtonAfterPressingTheOtherKeepsTheOtherWorking) {
+  forklift->startOperation(ForkliftController::kLower);
+  forklift->startOperation(ForkliftController::kRaise);
+  forklift->releaseButton(ForkliftController::kLower);
+  frames(2);
+  EXPECT_EQ(forkY(), 0.5f);
+  forklift->releaseButton(ForkliftController::kRaise);
+  frames(2);
+  EXPECT_EQ(forkY(), 0.5f);
+}
+
 TEST_F(ForkButtons, ForksStayPutWhenNotOperatedOrWhileTimeStands) {
   forklift->isInitiated = false;
   forklift->startOperation(ForkliftController::kRaise);
@@ -225,6 +236,15 @@ TEST_F(AutoForklift, ArmsStayUntilTheFirstForkliftableContactThenRise) {
   frames(5);
   EXPECT_FALSE(detector->canLift);
   EXPECT_EQ(armsY(), 2.0f);
+}
+
+TEST_F(AutoForklift, ReleasingOneButtonAfterPressingTheOtherKeepsTheOtherMovement) {
+  op->MoveUp();
+  op->MoveDown();
+  op->Release(MovementOfForklift::moveUp);
+  EXPECT_EQ(op->movementOfForklift, MovementOfForklift::moveDown);
+  op->Release(MovementOfForklift::moveDown);
+  EXPECT_EQ(op->movementOfForklift, MovementOfForklift::stay);
 }
 
 struct ArmRow {
