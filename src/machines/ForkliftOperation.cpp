@@ -64,7 +64,8 @@ void ForkliftOperation::moveArmsTowards(float target) {
 void ForkliftOperation::update() {
   GameObject* armsObject = ForkliftArms.get();
   if (!armsObject) {
-    log::error("{} has no ForkliftArms", describe());
+    if (!warnedNoArms_) log::error("{} has no ForkliftArms", describe());
+    warnedNoArms_ = true;
     return;
   }
   const float y = armsObject->transform().localPosition().y;

@@ -69,6 +69,7 @@ class ForkliftOperation : public Component {
 
  private:
   void moveArmsTowards(float target);
+  bool warnedNoArms_ = false;
 };
 
 }  // namespace at

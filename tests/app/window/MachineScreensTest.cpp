@@ -16,7 +16,9 @@ struct MachineLevel {
 
 class MachineScreens : public ScreenTest, public ::testing::WithParamInterface<MachineLevel> {
  protected:
-  static bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+  static bool overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
 };
 
 bool light(Rgb c) { return c.brightness() > 0.8f; }
@@ -29,7 +31,8 @@ prefs set-int secondTime 1
 prefs set-int Controls 2
 launch
 until active /WelcomeCanvas/LoadingPanel == false within 16
-load )") + level.scene + R"(
+load )") +
+       level.scene + R"(
 frames 2
 until active /HUD/Loading == false within 10
 click /HUD/Instructions/Box/OK
@@ -57,12 +60,13 @@ until get /Machine:VehicleController.engineRunning == true within 4
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, MachineScreens,
-    ::testing::Values(
-        // The first pallet on the dock, the forks on their way to the second.
-        MachineLevel{"Forklift1", "ForkControls", {"Raise", "Lower"},
-                     R"(input throttle 0.5
+INSTANTIATE_TEST_SUITE_P(Levels, MachineScreens,
+                         ::testing::Values(
+                             // The first pallet on the dock, the forks on their way to the second.
+                             MachineLevel{"Forklift1",
+                                          "ForkControls",
+                                          {"Raise", "Lower"},
+                                          R"(input throttle 0.5
 until exists /Machine/Mast/Forks/Pallet1 == true within 10
 input throttle 0
 key down r
@@ -79,9 +83,11 @@ key down f
 advance 0.6
 key up f
 )"},
-        // The crate carried high to the flatbed; the panel up in its drop zone.
-        MachineLevel{"Forklift2", "ForkControls/Panel", {"Raise", "Lower"},
-                     R"(input throttle 0.5
+                             // The crate carried high to the flatbed; the panel up in its drop zone.
+                             MachineLevel{"Forklift2",
+                                          "ForkControls/Panel",
+                                          {"Raise", "Lower"},
+                                          R"(input throttle 0.5
 until get /Machine/Mast/Arms/Detector:ForkLiftDetector.isLifting == true within 10
 input throttle 0
 advance 3
@@ -90,10 +96,12 @@ until active /Machine/ForkControls/Panel == true within 15
 input throttle 0
 advance 0.5
 )"},
-        // Earth in the bucket, the boom raised, swinging over the truck.
-        MachineLevel{"Excavator1", "ExcavatorControls",
-                     {"Button1", "Button2", "Button4", "Button3", "Button7", "Button8", "Button5", "Button6"},
-                     R"(input throttle 0.6
+                             // Earth in the bucket, the boom raised, swinging over the truck.
+                             MachineLevel{"Excavator1",
+                                          "ExcavatorControls",
+                                          {"Button1", "Button2", "Button4", "Button3", "Button7", "Button8",
+                                           "Button5", "Button6"},
+                                          R"(input throttle 0.6
 until get /Machine.position.z > -0.4 within 10
 input throttle 0
 input handbrake 1
@@ -107,9 +115,11 @@ key down e
 advance 2.4
 key up e
 )"},
-        // Rubble in the raised cup, on the way to the truck.
-        MachineLevel{"Bulldozer1", "DozerControls", {"Button1", "Button2", "Button4", "Button3"},
-                     R"(input throttle 0.6
+                             // Rubble in the raised cup, on the way to the truck.
+                             MachineLevel{"Bulldozer1",
+                                          "DozerControls",
+                                          {"Button1", "Button2", "Button4", "Button3"},
+                                          R"(input throttle 0.6
 until exists /Machine/Arm/Cup/Rubble1 == true within 10
 input throttle 0
 input handbrake 1
@@ -121,7 +131,7 @@ input throttle 0.5
 advance 3
 input throttle 0
 )"}),
-    [](const auto& test) { return std::string(test.param.scene); });
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 }  // namespace
 }  // namespace at::screens
