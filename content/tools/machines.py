@@ -341,7 +341,7 @@ def level_sets(n, lv):
         "/HUD/Instructions/Box/Title:Text.text": "LEVEL %d: %s" % (n, lv["title"]),
         "/HUD/Instructions/Box/Text:Text.text": lv["text"],
         "/HUD/GamePlay/VehicleButtons/WipersOn:GameObject.active": False,
-        "/HUD/GamePlay/OnPlay:OnEnableEvent._Event": lv["onPlay"],
+        gc + "onOpeningEnd": lv["onPlay"],
         "/IntroCamera:GameObject.position": r3(intro_eye),
         "/IntroCamera:GameObject.rotation": look_at(intro_eye, intro_at),
         "/FinalCamera:GameObject.position": r3(final_eye),
@@ -522,6 +522,7 @@ LEVELS = [  # (scene name, file, builder), in grid order from level 11
     ("Bulldozer1", "bulldozer1", bulldozer_site),
 ]
 FIRST_LEVEL = 11  # after the ten parking levels
+AFTER_LAST = "CarWash1"  # the grid goes on with the car wash (level 15)
 
 
 def level_scene(n, lv):
@@ -547,7 +548,7 @@ def main():
     for i, (name, file, build) in enumerate(LEVELS):
         n = FIRST_LEVEL + i
         lv = build()
-        lv["next"] = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else "MainMenu"
+        lv["next"] = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else AFTER_LAST
         write("scenes/machines/%s.json" % file, level_scene(n, lv),
               ["Level %d of the second grid (%s), %s: %s" % (n, name, lv["title"].lower(), lv["text"])])
 
