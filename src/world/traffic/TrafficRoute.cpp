@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace at {
 
@@ -59,30 +58,28 @@ void TrafficRoute::start() {
     const TemplateRef& kind = carTemplates[static_cast<size_t>(i) % carTemplates.size()];
     Car car;
     car.distance = wrap(spacing * static_cast<float>(i));
-    const Vec3 at = path_.pointAtDistance(car.distance);
-    const Quat facing = lookRotation(path_.tangentAtDistance(car.distance));
-    GameObject* spawned = engine().instantiate(kind, at, facing, &gameObject());
+    car.at = path_.pointAtDistance(car.distance);
+    car.along = path_.tangentAtDistance(car.distance);
+    car.along.y = 0;
+    car.along = glm::length(car.along) > 1e-4f ? glm::normalize(car.along) : Vec3(0, 0, 1);
+    GameObject* spawned = engine().instantiate(kind, car.at, lookRotation(car.along), &gameObject());
     if (!spawned) {
       log::error("{}: car template {} could not be spawned", describe(), kind.name);
       continue;
     }
     car.car.reset(spawned);
-    car.body.reset(spawned->getComponent<Rigidbody>());
     car.speed = cruiseSpeed;
+    car.free = lookAhead;
     cars_.push_back(car);
   }
 }
 
 float TrafficRoute::clearAhead(const Car& car) const {
-  Vec3 ahead = path_.tangentAtDistance(car.distance);
-  ahead.y = 0;
-  if (glm::length(ahead) < 1e-4f) return lookAhead;
-  ahead = glm::normalize(ahead);
   // From just beyond its own front bumper, so that it never sees itself.
-  const Vec3 from =
-      path_.pointAtDistance(car.distance) + ahead * (carLength * 0.5f + 0.2f) + Vec3(0, lookHeight, 0);
+  const Vec3 from = car.at + car.along * (carLength * 0.5f + 0.2f) + Vec3(0, lookHeight, 0);
   RaycastHit hit;
-  if (!Physics::raycast(from, ahead, hit, lookAhead, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+  if (!Physics::raycast(from, car.along, hit, lookAhead, kDefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
     return lookAhead;
   // Houses, trees and lamps stand beside the road, not on it: only what
   // moves makes a car wait.
@@ -92,25 +89,25 @@ float TrafficRoute::clearAhead(const Car& car) const {
 void TrafficRoute::place(Car& car) const {
   GameObject* object = car.car.get();
   if (!object) return;
-  const Vec3 at = path_.pointAtDistance(car.distance);
+  car.at = path_.pointAtDistance(car.distance);
   Vec3 along = path_.tangentAtDistance(car.distance);
   along.y = 0;
-  const Quat facing = glm::length(along) > 1e-4f ? lookRotation(along) : object->transform().rotation();
-  if (Rigidbody* body = car.body.get()) {
-    body->movePosition(at);
-    body->moveRotation(facing);
-  } else {
-    object->transform().setPositionAndRotation(at, facing);
-  }
+  if (glm::length(along) > 1e-4f) car.along = glm::normalize(along);
+  // The kinematic body follows its transform through the next step (and
+  // pushes what it meets): one move of the transform carries both.
+  object->transform().setPositionAndRotation(car.at, lookRotation(car.along));
 }
 
 void TrafficRoute::fixedUpdate() {
   const float dt = Time::deltaTime();
   if (dt <= 0 || cars_.empty()) return;
-  for (Car& car : cars_) {
+  ++steps_;
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    Car& car = cars_[i];
     GameObject* object = car.car.get();
     if (!object || !object->activeInHierarchy()) continue;
-    const float free = clearAhead(car);
+    if ((steps_ + i) % 2 == 0) car.free = clearAhead(car);
+    const float free = car.free;
     float wanted = cruiseSpeed;
     if (free <= stopGap) {
       wanted = 0;

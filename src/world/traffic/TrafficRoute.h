@@ -8,7 +8,9 @@
 // crash volume) is left out.
 //
 // One component drives all the cars of its route, so that traffic costs one
-// update per route and one ray per car and physics step.
+// update per route, one point on the path per car and physics step, and one
+// ray per car every other step (each looks every 0.04 s, half of them at a
+// time).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,8 +19,6 @@
 #include "platform/spline/CatmullRomPath.h"
 
 namespace at {
-
-class Rigidbody;
 
 class TrafficRoute : public Component {
   AT_COMPONENT(TrafficRoute, Component)
@@ -44,9 +44,11 @@ class TrafficRoute : public Component {
 
   struct Car {
     Ref<GameObject> car;
-    Ref<Rigidbody> body;
     float distance = 0;  // along the path
     float speed = 0;
+    Vec3 at{0};  // where it stands, and its way (level), as last placed
+    Vec3 along{0, 0, 1};
+    float free = 0;  // the free road ahead at the last look
   };
   const std::vector<Car>& cars() const { return cars_; }
   float pathLength() const { return path_.length(); }
@@ -55,13 +57,15 @@ class TrafficRoute : public Component {
   void fixedUpdate() override;
 
  private:
-  // The free road ahead of a car at `distance` (lookAhead when clear).
+  // The free road ahead of a car where it stands (lookAhead when clear).
   float clearAhead(const Car& car) const;
+  // Puts the car at its distance along the path.
   void place(Car& car) const;
   float wrap(float distance) const;
 
   CatmullRomPath path_;
   std::vector<Car> cars_;
+  unsigned long steps_ = 0;
 };
 
 }  // namespace at
