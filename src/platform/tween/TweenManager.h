@@ -44,6 +44,11 @@ class TweenManager : public System {
   // target+key). Return how many tweens were affected.
   int kill(const Object* target, bool complete = false);
   int kill(const Object* target, std::string_view key, bool complete = false);
+  // A key written as a literal would otherwise take the overload above and
+  // turn into complete = true, killing and completing every tween of the target.
+  int kill(const Object* target, const char* key, bool complete = false) {
+    return kill(target, std::string_view(key), complete);
+  }
   int killById(std::string_view id, bool complete = false);
   int killAll(bool complete = false);
   int complete(const Object* target);
@@ -129,6 +134,10 @@ TweenPtr delayedCall(float delay, std::function<void()> f);
 // Shortcuts on the current manager.
 int kill(const Object* target, bool complete = false);
 int kill(const Object* target, std::string_view key, bool complete = false);
+// A key written as a literal ("volume") is a key, not complete = true.
+inline int kill(const Object* target, const char* key, bool complete = false) {
+  return kill(target, std::string_view(key), complete);
+}
 int killAll(bool complete = false);
 bool isTweening(const Object* target);
 

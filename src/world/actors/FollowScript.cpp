@@ -26,7 +26,7 @@ void FollowScript::update() {
   transform().setPositionAndRotation(f.position(), quatFromEuler(Vec3(0, f.eulerAngles().y + 90.0f, 0)));
 }
 
-void FollowScript::followObject(Ref<GameObject> target, bool isTrailer) {
+void FollowScript::followObject(const Ref<GameObject>& target, bool isTrailer) {
   followTransform = target;
   // The marker's footprint for each vehicle size; the height is next to
   // nothing, so the marker lies flat.

@@ -17,10 +17,10 @@ class FollowScript : public Component {
   Ref<GameObject> followTransform;
 
   void update() override;
-  void followObject(Ref<GameObject> target, bool isTrailer);
+  void followObject(const Ref<GameObject>& target, bool isTrailer);
   // The same for scene events, which pass one argument: a vehicle, a trailer.
-  void followVehicle(Ref<GameObject> target) { followObject(target, false); }
-  void followTrailer(Ref<GameObject> target) { followObject(target, true); }
+  void followVehicle(const Ref<GameObject>& target) { followObject(target, false); }
+  void followTrailer(const Ref<GameObject>& target) { followObject(target, true); }
 
  private:
   // Whether something was followed: a marker set up before its target is

@@ -106,6 +106,22 @@ TEST_F(TweenTest, TweenDiesWithItsTargetAndKillByTarget) {
   EXPECT_LT(other, 1);
 }
 
+TEST_F(TweenTest, KillByKeyKillsOnlyThatKeysTweenAndCompletesNothing) {
+  auto& target = engine.createObject("Target");
+  float x = 0, y = 0;
+  auto tx = tween::to<float>(
+      &target, "x", [&] { return x; }, [&](const float& v) { x = v; }, 1.0f, 1.0f);
+  auto ty = tween::to<float>(
+      &target, "y", [&] { return y; }, [&](const float& v) { y = v; }, 1.0f, 1.0f);
+  frames(6);
+  // Written as a literal, as callers write it.
+  EXPECT_EQ(tween::kill(&target, "x"), 1);
+  EXPECT_FALSE(tx->isActive());
+  EXPECT_LT(x, 1.0f);  // stopped where it was, not completed
+  EXPECT_TRUE(ty->isActive());
+  EXPECT_LT(y, 1.0f);
+}
+
 TEST_F(TweenTest, LoopsRestartAndYoyo) {
   struct Case {
     LoopType type;
