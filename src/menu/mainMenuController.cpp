@@ -449,6 +449,13 @@ void mainMenuController::unlockEntries(std::vector<Ref<GameObject>>& locks, long
   const long long n = std::min(count, static_cast<long long>(locks.size()));
   for (long long i = 0; i < n; ++i)
     if (GameObject* lock = locks[static_cast<size_t>(i)].get()) lock->setActive(false);
+  // A level card under its lock takes no key and no Return from the focus
+  // either (the lock only stops touches); the grids whose cards read their
+  // counter themselves (LevelButton) come to the same.
+  for (const auto& ref : locks)
+    if (GameObject* lock = ref.get())
+      if (Transform* card = lock->transform().parent())
+        if (auto* b = card->gameObject().getComponent<Button>()) b->setInteractable(!lock->activeSelf());
 }
 
 void mainMenuController::initializeLevelsPanel() {

@@ -192,6 +192,13 @@ void ButtonKey::showPadHints(bool pad) {
   buildHint();
 }
 
+void ButtonKey::showCapWhilePressable(bool pressable) {
+  if (pressable == pressable_) return;
+  pressable_ = pressable;
+  if (GameObject* cap = hintObject_.get())
+    cap->setActive(showHint && !hintText(padShown_).empty() && pressable_);
+}
+
 void ButtonKey::buildHint() {
   // A copy of an object that already had its cap (an instantiated clone) reuses it.
   for (Transform* ch : transform().children())
@@ -235,7 +242,7 @@ void ButtonKey::buildHint() {
   }
   if (auto* labelRt = hintText_ ? hintText_->getComponent<RectTransform>() : nullptr)
     labelRt->sizeDelta = {-hintSize * 0.2f, 0};
-  cap->setActive(showHint && !text.empty());
+  cap->setActive(showHint && !text.empty() && pressable_);
 }
 
 void ButtonKey::awake() { buildHint(); }

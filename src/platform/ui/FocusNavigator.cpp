@@ -70,6 +70,18 @@ void sendTo(Engine& e, GameObject& obj, const char* what, F f) {
 
 Selectable* selectableOn(const GameObject* obj) { return obj ? obj->getComponent<Selectable>() : nullptr; }
 
+// A button whose middle a scroll view's mask cuts away is out of sight: its
+// key waits until the row is scrolled back (the level grids give the same
+// digit to level 2 and level 12, only one of them in view).
+bool scrolledOutOfSight(const GameObject& obj) {
+  const GameObject* mask = nullptr;
+  for (const Transform* t = obj.transform().parent(); t && !mask; t = t->parent())
+    if (t->gameObject().getComponent<RectMask2D>()) mask = &t->gameObject();
+  if (!mask) return false;
+  const Vec2 screen = input().screenSize();
+  return !screenRectOf(*mask, screen).contains(screenRectOf(obj, screen).center());
+}
+
 // A focused control inside a scroll view is scrolled into sight.
 void scrollIntoView(GameObject& obj) {
   ScrollRect* scroll = nullptr;
@@ -189,11 +201,15 @@ void FocusNavigator::pollKeys() {
   auto live = [this](ButtonKey& k) {
     Button* b = k.button();
     return k.isActiveAndEnabled() && b && b->isInteractable() && isShownOnCanvas(b->gameObject()) &&
-           keysReach(b->gameObject());
+           keysReach(b->gameObject()) && !scrolledOutOfSight(b->gameObject());
   };
   auto still = [this](ButtonKey* k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); };
   // Releases first, then presses: a key let go and another pressed in one
   // frame end the one operation and start the next, in that order.
+  for (ButtonKey* k : keys) {
+    Button* b = k->button();
+    k->showCapWhilePressable(b && b->isInteractable());
+  }
   for (ButtonKey* k : keys)
     if (still(k)) engine_.guarded(k, "ButtonKey", [&] { k->pollRelease(live(*k)); });
   for (ButtonKey* k : keys)

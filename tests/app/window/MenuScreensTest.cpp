@@ -113,3 +113,35 @@ advance 1
 
 }  // namespace
 }  // namespace at::screens
+
+namespace at::screens {
+namespace {
+
+// A level grid shows each open card's digit on a cap inside the row's view;
+// a locked card shows none (its key does nothing).
+TEST_F(MenuScreens, LevelCardsInViewShowTheirDigits) {
+  start(1280, 720, 2);
+  play(R"(prefs set-int firstTime 1
+prefs set-int levelsClearedParking 16
+launch
+advance 1
+click /Canvas/Landing/Play
+advance 0.6
+click /Canvas/Modes/Cards/Parking
+frames 3
+set /Canvas/Levels/Grids/Parking/Bar:Scrollbar.value 1
+frames 3
+)");
+  const Picture p = shot();
+  auto capShows = [&](const char* level) {
+    const Box cap = boxOf(std::string("/Canvas/Levels/Grids/Parking/View/Row/") + level + "/KeyHint");
+    return p.mean(cap.x0 + 4, cap.y0 + 4, cap.x1 - 4, cap.y1 - 4).brightness() < 0.45f &&
+           p.count(cap.x0, cap.y0, cap.x1, cap.y1, whiteish) > 20;
+  };
+  EXPECT_TRUE(capShows("Level15"));
+  EXPECT_TRUE(capShows("Level16"));
+  EXPECT_FALSE(engine().findObject("/Canvas/Levels/Grids/Parking/View/Row/Level17/KeyHint")->activeSelf());
+}
+
+}  // namespace
+}  // namespace at::screens
