@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Provider.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneSource.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -597,9 +598,8 @@ void GameControllerNEW::LevelClearOptions(int option2) {
   playClickSound();
   switch (option2) {
     case 2:
-      show(loadingScreen, true);
       ShowInterestialAd();
-      startSequence(loadAsync(2), "loadAsync");
+      startSequence(loadAsync(2), "loadAsync");  // it puts up the loading screen
       break;
     case 1:
       show(loadingScreen, true);
@@ -685,6 +685,13 @@ void GameControllerNEW::playClickSound() {
 }
 
 Task GameControllerNEW::loadAsync(int sceneIndex) {
+  const SceneSource* source = engine().sceneSource();
+  if (!source || sceneIndex < 0 || sceneIndex >= source->sceneCount()) {
+    // A number from a scene or a script that names no scene: refused before
+    // the loading screen goes up, so the panel that asked stays usable.
+    log::error("{}: loadAsync: there is no scene {} in the build list", Component::describe(), sceneIndex);
+    co_return;
+  }
   show(loadingScreen, true);
   auto progress = engine().loadSceneAsync(sceneIndex);
   while (progress && !progress->isDone && !progress->failed) {

@@ -247,6 +247,27 @@ TEST_F(LevelEnd, LevelClearPanelRestartAndHome) {
   }
 }
 
+TEST_F(LevelEnd, AnAsynchronousLoadOfNoSceneIsRefusedAndThePanelStays) {
+  playing();
+  gc->ClearLevel();
+  gc->loadingScreen->setActive(false);
+  for (int bad : {-1, 4, 1000}) {
+    SCOPED_TRACE(bad);
+    at::LogCapture log;
+    engine.startSequence(*gc, gc->loadAsync(bad), "loadAsync");
+    EXPECT_TRUE(log.containsError("there is no scene " + std::to_string(bad) + " in the build list"));
+    EXPECT_FALSE(shown(gc->loadingScreen));
+    EXPECT_TRUE(shown(gc->levelClearDialogue));
+    frames(2);
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+  }
+  // A scene that is there still loads behind the loading screen.
+  engine.startSequence(*gc, gc->loadAsync(3), "loadAsync");
+  EXPECT_TRUE(shown(gc->loadingScreen));
+  for (int i = 0; i < 10 && engine.activeSceneIndex() == 1; ++i) frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "Desert");
+}
+
 TEST_F(LevelEnd, BarrierHitsCountDownAndTheSixthEndsTheLevel) {
   playing([](G& g) { g.Hits = 5; });
   for (int hit = 1; hit <= 5; ++hit) {
