@@ -16,9 +16,15 @@ void kinemeticoffdelayed::describe(Type<kinemeticoffdelayed>& t) {
 void kinemeticoffdelayed::KinemeticOffDelayed() { invoke("KinemeticOff", kDelay); }
 
 void kinemeticoffdelayed::KinemeticOff() {
-  auto* body = Gaddi->getComponent<Rigidbody>();
+  GameObject* vehicle = Gaddi.get();
+  if (!vehicle) {
+    // Unset in the scene, or the vehicle was removed during the delay.
+    log::error("kinemeticoffdelayed on {}: no vehicle (Gaddi) to release", gameObject().path());
+    return;
+  }
+  auto* body = vehicle->getComponent<Rigidbody>();
   if (!body) {
-    log::error("kinemeticoffdelayed: {} has no rigid body", Gaddi->name());
+    log::error("kinemeticoffdelayed: {} has no rigid body", vehicle->name());
     return;
   }
   body->isKinematic = false;

@@ -438,5 +438,21 @@ TEST_F(Deck, VehiclePhysicsIsReleasedTwoSecondsAfterTheCall) {
   EXPECT_FALSE(body->isKinematic);
 }
 
+TEST_F(Deck, ReleaseWithoutItsVehicleIsALogLine) {
+  auto& release = engine.createObject("Release").addComponent<kinemeticoffdelayed>();
+  frames(engine, 1);
+  logs.clear();
+  release.KinemeticOff();
+  EXPECT_TRUE(logs.containsError("/Release: no vehicle (Gaddi) to release"));
+  // A vehicle removed while the delay runs.
+  GameObject& v = car("Player");
+  release.Gaddi = &v;
+  engine.call(release, "KinemeticOffDelayed");
+  engine.destroy(&v);
+  logs.clear();
+  runUntil(engine, engine.time().time + 2.1);
+  EXPECT_TRUE(logs.containsError("no vehicle (Gaddi) to release"));
+}
+
 }  // namespace
 }  // namespace transporttest
