@@ -192,11 +192,10 @@ void ButtonKey::showPadHints(bool pad) {
   buildHint();
 }
 
-void ButtonKey::showCapWhilePressable(bool pressable) {
-  if (pressable == pressable_) return;
-  pressable_ = pressable;
+void ButtonKey::refreshCap() {
+  const Button* b = button();
   if (GameObject* cap = hintObject_.get())
-    cap->setActive(showHint && !hintText(padShown_).empty() && pressable_);
+    cap->setActive(showHint && !hintText(padShown_).empty() && (!b || b->interactable()));
 }
 
 void ButtonKey::buildHint() {
@@ -242,7 +241,7 @@ void ButtonKey::buildHint() {
   }
   if (auto* labelRt = hintText_ ? hintText_->getComponent<RectTransform>() : nullptr)
     labelRt->sizeDelta = {-hintSize * 0.2f, 0};
-  cap->setActive(showHint && !text.empty() && pressable_);
+  refreshCap();
 }
 
 void ButtonKey::awake() { buildHint(); }

@@ -62,9 +62,10 @@ class ButtonKey : public Component {
   // to `taken`).
   bool pollPress(bool live, std::vector<std::string>& taken);
   void showPadHints(bool pad);
-  // The cap shows only while the button can be pressed (a locked level or a
-  // greyed-out button shows none); called every frame by the navigation.
-  void showCapWhilePressable(bool pressable);
+  // Shows the cap while the button can be pressed and hides it otherwise (a
+  // locked level or a greyed-out button shows none); the button calls it when
+  // its interactable flag changes.
+  void refreshCap();
 
   // The printable name of a key or a pad button ("escape" -> "ESC").
   static std::string keyLabel(const std::string& key);
@@ -86,7 +87,6 @@ class ButtonKey : public Component {
   Ref<Text> hintText_;
   bool held_ = false;
   bool padShown_ = false;
-  bool pressable_ = true;
 };
 
 }  // namespace at

@@ -206,10 +206,6 @@ void FocusNavigator::pollKeys() {
   auto still = [this](ButtonKey* k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); };
   // Releases first, then presses: a key let go and another pressed in one
   // frame end the one operation and start the next, in that order.
-  for (ButtonKey* k : keys) {
-    Button* b = k->button();
-    k->showCapWhilePressable(b && b->isInteractable());
-  }
   for (ButtonKey* k : keys)
     if (still(k)) engine_.guarded(k, "ButtonKey", [&] { k->pollRelease(live(*k)); });
   for (ButtonKey* k : keys)

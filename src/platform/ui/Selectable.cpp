@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ButtonKey.h"
 #include "platform/ui/EventSystem.h"
 
 namespace at {
@@ -34,6 +35,8 @@ void Selectable::describe(Type<Selectable>& t) {
 void Selectable::setInteractable(bool on) {
   interactable_ = on;
   if (gameObject().attached()) refreshTint();
+  // A key cap shows only while its button can be pressed.
+  if (auto* key = getComponent<ButtonKey>()) key->refreshCap();
 }
 
 bool Selectable::isInteractable() const { return interactable_ && isActiveAndEnabled(); }
