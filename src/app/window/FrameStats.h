@@ -10,6 +10,10 @@ namespace at {
 double secondsSinceProcessStart();
 // The most memory the process has held at once (resident), in MiB.
 double peakMemoryMiB();
+// Processor time the process has used so far (user + system, all its threads,
+// the software renderer's too), in seconds: on a loaded machine, where wall
+// frame times stretch with the queue for the cores, this is the honest cost.
+double processCpuSeconds();
 
 class FrameStats {
  public:

@@ -236,6 +236,7 @@ int WindowClient::run() {
   auto last = started;
   std::vector<gfx::InputEvent> events;
   int exitCode = 0;
+  double cpuAtFirstMeasuredFrame = 0;
 
   while (running_) {
     if (beforeFrame_) beforeFrame_(engine.time().frameCount);
@@ -253,8 +254,10 @@ int WindowClient::run() {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (engine.time().frameCount > 0 && std::chrono::duration<double>(now - started).count() >= warmup)
+    if (engine.time().frameCount > 0 && std::chrono::duration<double>(now - started).count() >= warmup) {
+      if (stats_.count() == 0) cpuAtFirstMeasuredFrame = processCpuSeconds();
       stats_.add(dt);
+    }
 
     input_->beginFrame(window_->drawableSize());
     rendered_ = false;
@@ -297,6 +300,10 @@ int WindowClient::run() {
   if (options_.reportFps) {
     std::printf("%s\n", stats_.report().c_str());
     std::printf("launch to the first frame %.3f s, peak memory %.0f MiB\n", launchSeconds_, peakMemoryMiB());
+    if (stats_.count() > 0)
+      std::printf(
+          "cpu %.2f ms a frame (user + system, all threads, over the measured frames)\n",
+          1000.0 * (processCpuSeconds() - cpuAtFirstMeasuredFrame) / static_cast<double>(stats_.count()));
   }
   return exitCode;
 }
