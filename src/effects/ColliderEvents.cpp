@@ -1,7 +1,6 @@
 #include "effects/ColliderEvents.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace at {
 
@@ -16,25 +15,14 @@ void ColliderEvents::describe(Type<ColliderEvents>& t) {
       .field("handAnimationCheck", &ColliderEvents::handAnimationCheck);
 }
 
-namespace {
-
-// A vehicle's tag is on the object of its body; a collider may carry its own.
-bool tagged(Collider& c, const std::string& tag) {
-  if (c.gameObject().compareTag(tag)) return true;
-  Rigidbody* rb = c.attachedRigidbody();
-  return rb && rb->gameObject().compareTag(tag);
-}
-
-}  // namespace
-
 void ColliderEvents::onTriggerEnter(Collider& other) {
-  if (!tagged(other, tagToCheck)) return;
+  if (!other.compareTag(tagToCheck)) return;
   enterTrig.invoke();
   handAnimationCheck = true;
 }
 
 void ColliderEvents::onTriggerExit(Collider& other) {
-  if (tagged(other, tagToCheck)) exitTrig.invoke();
+  if (other.compareTag(tagToCheck)) exitTrig.invoke();
 }
 
 }  // namespace at

@@ -7,6 +7,7 @@
 #include "platform/engine/Provider.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BodyTag.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Graphic.h"
@@ -157,7 +158,7 @@ void ChangePlayerVehicle::carsControllerFunc(const std::vector<Ref<GameObject>>&
     return;
   }
   if (auto* col = car->getComponent<Collider>()) col->setEnabled(carController);
-  car->setTag(desiredTag);
+  tagWithColliders(*car, desiredTag);
   if (auto* vc = car->getComponent<VehicleController>()) vc->setEnabled(carController);
   if (auto* cfg = car->getComponent<VehicleCameraConfig>()) cfg->setEnabled(carController);
   if (auto* rb = car->getComponent<Rigidbody>()) {
@@ -368,7 +369,7 @@ void ChangePlayerVehicle::truckHandOver(bool announce) {
     return;
   }
   if (auto* deck = activeTrailerPart<CarParkInTruck>(*truck)) deck->setEnabled(false);
-  truck->setTag("Player");
+  tagWithColliders(*truck, "Player");
   truckControllerFunc(truck, true);
   takeOver(truck);
   showObject(fixedCameraToggler, false);
@@ -460,7 +461,7 @@ void ChangePlayerVehicle::UnloadCars() {
     carCounter = static_cast<int>(Cars.size());
     GameObject* truck = TransporterTruck.get();
     stopEngineOf(truck);
-    if (truck) truck->setTag("Untagged");
+    if (truck) tagWithColliders(*truck, "Untagged");
     truckControllerFunc(truck, false);
     if (auto* rb = bodyOf(truck)) rb->isKinematic = true;
     assignValueOnceToCarCounter = false;
@@ -522,7 +523,7 @@ void ChangePlayerVehicle::unloadExtraCars() {
   if (assignValueOnceToExtraCarCounter) {
     setPhase(GameStatus::unloadingCars);
     carCounter = static_cast<int>(Cars.size());
-    if (TransporterTruck) TransporterTruck->setTag("Untagged");
+    if (TransporterTruck) tagWithColliders(*TransporterTruck, "Untagged");
     truckControllerFunc(TransporterTruck.get(), false);
     prepareForUnloading(extraCars);
     assignValueOnceToExtraCarCounter = false;

@@ -70,8 +70,8 @@ void FinalDestination::start() {
 }
 
 void FinalDestination::onTriggerEnter(Collider& other) {
+  if (!other.compareTag(desiredTag)) return;
   GameObject& vehicle = triggerOwner(other);
-  if (!vehicle.compareTag(desiredTag)) return;
   OnEnter.invoke();
   _carCollider = &other;
   if (!reverseParking ||
@@ -84,8 +84,8 @@ void FinalDestination::onTriggerEnter(Collider& other) {
 // Pulls the vehicle over the spot in x and z (its height stays) and turns it
 // toward the spot's heading.
 void FinalDestination::onTriggerStay(Collider& other) {
+  if (!setAutomaticLocation || !other.compareTag("Player")) return;
   GameObject& vehicle = triggerOwner(other);
-  if (!setAutomaticLocation || !vehicle.compareTag("Player")) return;
   const float k = std::clamp(Time::deltaTime() * kPullRate, 0.0f, 1.0f);
   Transform& tr = vehicle.transform();
   const Vec3 from = tr.position();

@@ -34,8 +34,8 @@ float ParkingInTruck::reverseAngleTo(const GameObject& car) const {
 }
 
 void ParkingInTruck::onTriggerEnter(Collider& other) {
+  if (!other.compareTag(desiredTag)) return;
   GameObject& car = triggerOwner(other);
-  if (car.tag() != desiredTag) return;
   if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(true);
   const float angle = reverseAngleTo(car);
   log::info("{}", angle);
@@ -43,7 +43,7 @@ void ParkingInTruck::onTriggerEnter(Collider& other) {
 }
 
 void ParkingInTruck::onTriggerExit(Collider& other) {
-  if (triggerOwner(other).tag() != desiredTag) return;
+  if (!other.compareTag(desiredTag)) return;
   if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(false);
   startTimer = false;
   timer = 0;

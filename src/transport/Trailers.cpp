@@ -36,9 +36,8 @@ void Trailers::awake() {
 }
 
 static bool drivenVehicle(Collider& other) {
-  GameObject& v = triggerOwner(other);
-  if (!v.compareTag("Player")) return false;
-  auto* vc = v.getComponent<VehicleController>();
+  if (!other.compareTag("Player")) return false;
+  auto* vc = triggerOwner(other).getComponent<VehicleController>();
   return vc && vc->enabled();
 }
 

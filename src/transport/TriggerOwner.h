@@ -1,7 +1,12 @@
 #pragma once
-// The object that stands for a collider in a trigger: the object carrying its
-// rigid body (where a vehicle's tag and controller are), or the collider's
-// own object when it has none.
+// The vehicle a collider in a trigger belongs to: the object carrying its
+// rigid body (where its controller is, and what is frozen or pulled onto a
+// spot), or the collider's own object when it has none.
+//
+// A trigger decides by the tag of the collider that entered it
+// (other.compareTag(...)), never by this object's: a vehicle built of several
+// colliders carries its tag on each of them (tagWithColliders), and a part
+// tagged apart from its body (a rail, a bucket) is recognised as that part.
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -4,7 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
-#include "transport/TriggerOwner.h"
+#include "platform/physics/Collider.h"
 #include "transport/VehicleSwitcher.h"
 
 namespace at {
@@ -29,13 +29,13 @@ void UnloadingParking::start() {
 }
 
 void UnloadingParking::onTriggerEnter(Collider& other) {
-  if (!triggerOwner(other).compareTag("Player")) return;
+  if (!other.compareTag("Player")) return;
   startTimer = true;
   if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(true);
 }
 
 void UnloadingParking::onTriggerExit(Collider& other) {
-  if (!triggerOwner(other).compareTag("Player")) return;
+  if (!other.compareTag("Player")) return;
   startTimer = false;
   timer = 0;
   if (auto* switcher = asVehicleSwitcher(changeVehicleScript)) switcher->setHoldsPlayer(false);

@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/looks/ParticleEffect.h"
-#include "world/CheckpointPasser.h"
+#include "platform/physics/Collider.h"
 
 namespace at {
 
@@ -34,8 +34,8 @@ void enterCheckpoint::describe(Type<enterCheckpoint>& t) {
 }
 
 void enterCheckpoint::onTriggerEnter(Collider& other) {
-  const GameObject& o = checkpointPasser(other);
-  if (o.compareTag("Player") || o.compareTag("Truck") || o.compareTag("PlayerCar")) CheckpointCompleted();
+  if (other.compareTag("Player") || other.compareTag("Truck") || other.compareTag("PlayerCar"))
+    CheckpointCompleted();
 }
 
 void enterCheckpoint::CheckpointCompleted() {
@@ -62,7 +62,7 @@ void enterCheckpointNEW::describe(Type<enterCheckpointNEW>& t) {
 }
 
 void enterCheckpointNEW::onTriggerEnter(Collider& other) {
-  if (checkpointPasser(other).compareTag("Player")) CheckpointCompleted();
+  if (other.compareTag("Player")) CheckpointCompleted();
 }
 
 void enterCheckpointNEW::CheckpointCompleted() {

@@ -6,7 +6,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenAnimation.h"
-#include "world/CheckpointPasser.h"
 
 namespace at {
 
@@ -73,8 +72,7 @@ void CheckpointObject::start() { _Checkpoint = engine().findObjectOfType<Checkpo
 
 void CheckpointObject::onTriggerEnter(Collider& other) {
   if (!_Checkpoint) return;
-  const GameObject& o = checkpointPasser(other);
-  if (!o.compareTag("Player") && !o.compareTag("Trailer")) return;
+  if (!other.compareTag("Player") && !other.compareTag("Trailer")) return;
   _Checkpoint->Triggered();
   if (isAnimationRequired && anim) anim->play();
 }

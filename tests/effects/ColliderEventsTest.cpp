@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ColliderEvents, FireForTheTaggedColliderOrItsBodyOnly) {
+TEST(ColliderEvents, FireForTheTaggedColliderOnly) {
   at::log::setEcho(false);
   at::Engine engine;
   at::installPlugins(engine);
@@ -19,21 +19,26 @@ TEST(ColliderEvents, FireForTheTaggedColliderOrItsBodyOnly) {
   int entered = 0, left = 0;
   zone.enterTrig.addListener([&] { ++entered; });
   zone.exitTrig.addListener([&] { ++left; });
+  // An untagged hull under the tagged body, a tagged bumper under an untagged one.
   auto& car = engine.createObject("Car");
   car.setTag("Player");
   car.addComponent<at::Rigidbody>();
   auto& hull = engine.createObject("Hull", &car).addComponent<at::BoxCollider>();
-  auto& other = engine.createObject("Traffic").addComponent<at::BoxCollider>();
+  auto& cart = engine.createObject("Cart");
+  cart.addComponent<at::Rigidbody>();
+  auto& bumperObject = engine.createObject("Bumper", &cart);
+  bumperObject.setTag("Player");
+  auto& bumper = bumperObject.addComponent<at::BoxCollider>();
   engine.frame(1.0 / 60);
   at::ColliderEvents::handAnimationCheck = false;
-  zone.onTriggerEnter(other);
-  zone.onTriggerExit(other);
+  zone.onTriggerEnter(hull);
+  zone.onTriggerExit(hull);
   EXPECT_EQ(entered + left, 0);
   EXPECT_FALSE(at::ColliderEvents::handAnimationCheck);
-  zone.onTriggerEnter(hull);  // the hull's body carries the tag
+  zone.onTriggerEnter(bumper);
   EXPECT_EQ(entered, 1);
   EXPECT_TRUE(at::ColliderEvents::handAnimationCheck);
-  zone.onTriggerExit(hull);
+  zone.onTriggerExit(bumper);
   EXPECT_EQ(left, 1);
   at::log::setEcho(true);
 }

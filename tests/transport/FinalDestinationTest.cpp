@@ -88,6 +88,40 @@ TEST_F(Destination, OtherTagsAreIgnored) {
   EXPECT_EQ(completed, 0);
 }
 
+// The destination reads the tag of the collider that came in, not of the
+// body it moves with: a rail tagged "Truck" under an untagged trailer body
+// starts the timer (and freezes that body); an untagged rail under a body
+// tagged "Truck" does not.
+struct PartCase {
+  const char* name;
+  bool partTagged;
+};
+
+class DestinationPart : public Destination, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(DestinationPart, CountsTheTagOfTheColliderItself) {
+  const PartCase& c = GetParam();
+  dest->desiredTag = "Truck";
+  GameObject& trailer = object("Trailer", {30, 1, -30});
+  trailer.setTag(c.partTagged ? "Untagged" : "Truck");
+  auto& rb = trailer.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  GameObject& rail = object("Rail", {30, 1, -30}, &trailer);
+  rail.setTag(c.partTagged ? "Truck" : "Untagged");
+  rail.addComponent<BoxCollider>().size = Vec3(0.2f, 0.5f, 3);
+  frames(1);
+  trailer.transform().setPosition({0.5f, 1, 0.5f});
+  frames(3);
+  EXPECT_EQ(entered, c.partTagged ? 1 : 0);
+  EXPECT_EQ(dest->startTimer, c.partTagged);
+  EXPECT_EQ(rb.constraints, c.partTagged ? RigidbodyConstraints::FreezeAll : RigidbodyConstraints::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, DestinationPart,
+                         ::testing::Values(PartCase{"TaggedPartUntaggedBody", true},
+                                           PartCase{"UntaggedPartTaggedBody", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(Destination, PullsTheVehicleOntoTheSpotAndCompletesAfterTwoAndAHalfSeconds) {
   drive({1.5f, 0.2f, 1.2f}, 20);
   frames(1);

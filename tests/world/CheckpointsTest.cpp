@@ -47,6 +47,16 @@ class Route : public SwitchingTest {
     p.addComponent<BoxCollider>().size = Vec3(2, 1, 4);
     return p;
   }
+  // The same body with its solid box on a child: a rail under a trailer.
+  GameObject& passerWithPart(const std::string& bodyTag, const std::string& partTag) {
+    GameObject& p = object("Body", {0, 1, -50});
+    p.setTag(bodyTag);
+    p.addComponent<Rigidbody>().useGravity = false;
+    GameObject& part = object("Rail", {0, 1, -50}, &p);
+    part.setTag(partTag);
+    part.addComponent<BoxCollider>().size = Vec3(2, 1, 4);
+    return p;
+  }
   // Moves it into a gate and out again (a pass takes two physics steps).
   void through(GameObject& p, const GameObject& g) {
     p.transform().setPosition(g.transform().position() + Vec3(0, 1, 0));
@@ -268,6 +278,45 @@ TEST_F(Chain, ACompletedChainKeepsPollingQuietly) {
   EXPECT_TRUE(parent->getComponent<CheckpointsLoader>()->isInvoking("activeCheckPoint"));
   for (const auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
+
+// A checkpoint reads the tag of the collider that came through, not of the
+// body it moves with: a tagged rail under an untagged body passes, an
+// untagged rail under a tagged body does not.
+struct PartCase {
+  const char* name;
+  bool partTagged;
+};
+const auto kPartCases =
+    ::testing::Values(PartCase{"TaggedPartUntaggedBody", true}, PartCase{"UntaggedPartTaggedBody", false});
+std::string partCaseName(const ::testing::TestParamInfo<PartCase>& test) { return test.param.name; }
+
+class SequencePart : public Sequence, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(SequencePart, CountsTheTagOfTheColliderItself) {
+  const PartCase& c = GetParam();
+  GameObject& trailer =
+      passerWithPart(c.partTagged ? "Untagged" : "Trailer", c.partTagged ? "Trailer" : "Untagged");
+  through(trailer, *gates[0]);
+  EXPECT_EQ(seq->counter, c.partTagged ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, SequencePart, kPartCases, partCaseName);
+
+class ChainPart : public Chain, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(ChainPart, CountsTheTagOfTheColliderItself) {
+  const PartCase& c = GetParam();
+  plain(0);
+  collectible(1, false);
+  frames(1);
+  seconds(1.1);
+  GameObject& truck =
+      passerWithPart(c.partTagged ? "Untagged" : "Truck", c.partTagged ? "Truck" : "Untagged");
+  through(truck, *children[0]);
+  EXPECT_EQ(passes, c.partTagged ? std::vector<int>{0} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, ChainPart, kPartCases, partCaseName);
 
 struct ChainTagCase {
   const char* tag;

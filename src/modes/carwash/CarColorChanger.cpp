@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/looks/Renderer.h"
+#include "platform/physics/Collider.h"
 #include "transport/ChangePlayerVehicle.h"
-#include "transport/TriggerOwner.h"
 
 namespace at {
 
@@ -80,7 +80,7 @@ void CarColorChanger::onTriggerEnter(Collider& other) {
 }
 
 void CarColorChanger::onTriggerStay(Collider& other) {
-  if (!once || !triggerOwner(other).compareTag("Mud")) return;
+  if (!once || !other.compareTag("Mud")) return;
   if (callAnEvent) {
     callAnEvent = false;
     _event.invoke();

@@ -29,14 +29,13 @@ void ParkInCarWashTruck::start() {
 }
 
 void ParkInCarWashTruck::onTriggerEnter(Collider& other) {
-  GameObject& owner = triggerOwner(other);
-  if (!owner.compareTag("Player")) return;
+  if (!other.compareTag("Player")) return;
   carEntered = true;
-  car = &owner;
+  car = &triggerOwner(other);
 }
 
 void ParkInCarWashTruck::onTriggerExit(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) carEntered = false;
+  if (other.compareTag("Player")) carEntered = false;
 }
 
 void ParkInCarWashTruck::update() {

@@ -1,6 +1,6 @@
 #include "modes/parking/ParkingClear.h"
 
-#include "transport/TriggerOwner.h"
+#include "platform/physics/Collider.h"
 
 namespace at {
 
@@ -11,7 +11,7 @@ void ParkingClear::describe(Type<ParkingClear>& t) {
 }
 
 void ParkingClear::onTriggerEnter(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) TriggerEvent();
+  if (other.compareTag("Player")) TriggerEvent();
 }
 
 void ParkingClear::TriggerEvent() { OnReached.invoke(); }

@@ -1,8 +1,8 @@
 #include "modes/parking/ParkingGate.h"
 
 #include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/TweenManager.h"
-#include "transport/TriggerOwner.h"
 
 namespace at {
 
@@ -23,11 +23,11 @@ void ParkingGate::swingTo(const Vec3& euler) {
 }
 
 void ParkingGate::onTriggerEnter(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) swingTo(Open);
+  if (other.compareTag("Player")) swingTo(Open);
 }
 
 void ParkingGate::onTriggerExit(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) swingTo(Close);
+  if (other.compareTag("Player")) swingTo(Close);
 }
 
 }  // namespace at

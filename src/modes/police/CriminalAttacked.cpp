@@ -3,7 +3,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
-#include "transport/TriggerOwner.h"
 
 namespace at {
 
@@ -20,7 +19,7 @@ void CriminalAttacked::describe(Type<CriminalAttacked>& t) {
 
 void police::showAttackButton(const Component& zone, const Ref<GameObject>& button, Collider& other,
                               bool entering) {
-  if (!triggerOwner(other).compareTag("Player")) return;
+  if (!other.compareTag("Player")) return;
   if (GameObject* b = button.get())
     b->setActive(entering);
   else if (entering)  // (a button gone with its scene needs no hiding)

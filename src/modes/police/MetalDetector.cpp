@@ -3,8 +3,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/spline/SplineFollower.h"
-#include "transport/TriggerOwner.h"
 
 namespace at {
 
@@ -35,7 +35,7 @@ void MetalDetector::start() {
 }
 
 void MetalDetector::onTriggerEnter(Collider& other) {
-  if (triggerOwner(other).compareTag("Criminal")) {
+  if (other.compareTag("Criminal")) {
     showAll(RedLights, true);
     if (AudioSource* alarm = thisSource.get()) {
       alarm->setLoop(true);

@@ -56,6 +56,9 @@ class Component : public Object {
   Transform& transform() const { return owner_->transform(); }
   const std::string& name() const { return owner_->name(); }
   const std::string& tag() const { return owner_->tag(); }
+  // The tag of this component's own object. A trigger asks the collider that
+  // entered it (other.compareTag), not the object carrying its rigid body.
+  bool compareTag(std::string_view t) const { return owner_->compareTag(t); }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);

@@ -4,7 +4,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/vehicle/VehicleController.h"
-#include "transport/TriggerOwner.h"
 
 namespace at {
 
@@ -21,7 +20,7 @@ void CarStuntTrigger::describe(Type<CarStuntTrigger>& t) {
 }
 
 void CarStuntTrigger::onTriggerEnter(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) PerformFlip();
+  if (other.compareTag("Player")) PerformFlip();
 }
 
 void CarStuntTrigger::PerformFlip() {

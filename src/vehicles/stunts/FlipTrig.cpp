@@ -8,7 +8,6 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/DrivingCamera.h"
-#include "transport/TriggerOwner.h"
 #include "vehicles/CameraTween.h"
 
 namespace at {
@@ -73,7 +72,7 @@ void FlipTrig::FindPlayer() {
 }
 
 void FlipTrig::onTriggerEnter(Collider& other) {
-  if (!triggerOwner(other).compareTag("Player") || startRotation) return;
+  if (!other.compareTag("Player") || startRotation) return;
   if (isChangeRotation) startRotation = true;
   maxTime = static_cast<float>(Time::time()) + maxTime;
   if (isChangeCameraPosition) {

@@ -55,8 +55,7 @@ collisionWarning* warningOf(Collider& c) {
 }  // namespace
 
 void NitroBoostEffect::onTriggerEnter(Collider& other) {
-  GameObject& vehicle = triggerOwner(other);
-  if (!vehicle.compareTag("Player")) return;
+  if (!other.compareTag("Player")) return;
   // Back in the strip before the last pass wound down: the boost goes on.
   cancelInvoke("disableEffects");
   cancelInvoke("disableSound");
@@ -76,7 +75,7 @@ void NitroBoostEffect::onTriggerEnter(Collider& other) {
 }
 
 void NitroBoostEffect::onTriggerExit(Collider& other) {
-  if (triggerOwner(other).compareTag("Player")) invoke("disableEffects", kWindDownDelay);
+  if (other.compareTag("Player")) invoke("disableEffects", kWindDownDelay);
 }
 
 void NitroBoostEffect::disableEffects() {

@@ -32,8 +32,8 @@ void stuntsDestination::start() {
 }
 
 void stuntsDestination::onTriggerEnter(Collider& other) {
+  if (OnceTriggered || !other.compareTag("Player")) return;
   GameObject& vehicle = triggerOwner(other);
-  if (OnceTriggered || !vehicle.compareTag("Player")) return;
   if (auto* game = gameManager.get()) {
     game->toggleEngineOff();
     game->ControlsDeActive();

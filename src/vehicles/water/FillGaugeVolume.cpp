@@ -20,11 +20,7 @@ void FillGaugeVolume::describe(Type<FillGaugeVolume>& t) {
       .range(0, 100);
 }
 
-bool FillGaugeVolume::counts(Collider& other) const {
-  const Rigidbody* body = other.attachedRigidbody();
-  const GameObject& who = body ? body->gameObject() : other.gameObject();
-  return who.compareTag(tagToCheck);
-}
+bool FillGaugeVolume::counts(Collider& other) const { return other.compareTag(tagToCheck); }
 
 void FillGaugeVolume::onTriggerEnter(Collider& other) {
   if (counts(other)) ++inside_;

@@ -26,24 +26,24 @@ void WaterFailScript::start() {
 
 namespace {
 
-// The vehicle a collider belongs to: the object carrying its body (a truck's
-// trailer rails and its cab are one vehicle), or the collider's own object.
+// The vehicle a collider belongs to: the object carrying its body, or the
+// collider's own object.
 GameObject& vehicleOf(Collider& c) {
   if (Rigidbody* rb = c.attachedRigidbody()) return rb->gameObject();
   return c.gameObject();
 }
 
-// The player's: tagged "Player", or the vehicle the player drives now (the
-// truck keeps its "Truck" tag while it is driven).
-bool isPlayers(const GameObject& vehicle) {
-  return vehicle.compareTag("Player") || GameControllerNEW::playerRef.get() == &vehicle;
+// The player's: a collider tagged "Player", or one of the vehicle the player
+// drives now (the truck keeps its "Truck" tag while it is driven).
+bool isPlayers(Collider& c) {
+  return c.compareTag("Player") || GameControllerNEW::playerRef.get() == &vehicleOf(c);
 }
 
 }  // namespace
 
 void WaterFailScript::onTriggerEnter(Collider& other) {
-  GameObject& vehicle = vehicleOf(other);
-  if (isPlayers(vehicle) && vehicle.layer() != Physics::nameToLayer("Ship")) {
+  if (isPlayers(other) && other.gameObject().layer() != Physics::nameToLayer("Ship")) {
+    GameObject& vehicle = vehicleOf(other);
     // One fail for a vehicle, however many of its colliders fall in.
     if (isInvoking("CallLevelFail")) return;
     if (auto* controls = vehicle.getComponent<VehicleController>()) controls->setEnabled(false);

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace at {
 
@@ -13,13 +12,8 @@ AT_REGISTER(CinematicCameraTrig)
 
 namespace {
 
-// The player's vehicle carries the tag on its body's object; a collider of
-// its own may carry it too.
-bool isPlayer(Collider& c) {
-  if (c.gameObject().compareTag("Player")) return true;
-  Rigidbody* rb = c.attachedRigidbody();
-  return rb && rb->gameObject().compareTag("Player");
-}
+// The collider that came in is the player's when its own object is tagged so.
+bool isPlayer(const Collider& c) { return c.compareTag("Player"); }
 
 void show(const Ref<GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);

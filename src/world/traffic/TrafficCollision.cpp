@@ -20,13 +20,21 @@ void TrafficCollision::describe(Type<TrafficCollision>& t) {
 
 namespace {
 
-// The traffic car a collider belongs to: the collider's own object or the
-// object of the body it moves with.
-GameObject* trafficCarOf(Collider& c) {
-  if (c.gameObject().compareTag(TrafficCollision::kTrafficTag)) return &c.gameObject();
-  if (Rigidbody* body = c.attachedRigidbody())
-    if (body->gameObject().compareTag(TrafficCollision::kTrafficTag)) return &body->gameObject();
-  return nullptr;
+// The car to blow up: the object carrying the collider's body (or the
+// collider's own object when it has none).
+GameObject& carOf(Collider& c) {
+  if (Rigidbody* body = c.attachedRigidbody()) return body->gameObject();
+  return c.gameObject();
+}
+
+// A collision names the object of the other's body, where a car's tag is
+// found as well as on its colliders.
+GameObject* trafficCarOf(const Collision& collision) {
+  Collider* other = collision.collider.get();
+  if (!other) return nullptr;
+  if (other->compareTag(TrafficCollision::kTrafficTag)) return &carOf(*other);
+  GameObject* body = collision.gameObject.get();
+  return body && body->compareTag(TrafficCollision::kTrafficTag) ? body : nullptr;
 }
 
 }  // namespace
@@ -36,13 +44,13 @@ void TrafficCollision::start() {
 }
 
 void TrafficCollision::onTriggerEnter(Collider& other) {
-  if (GameObject* car = trafficCarOf(other)) crash(*car);
+  // The collider that came into the volume says what it is, by its own tag.
+  if (other.compareTag(kTrafficTag)) crash(carOf(other));
 }
 
 void TrafficCollision::onCollisionEnter(const Collision& collision) {
   // A car that touches the vehicle's body before its volume (a side swipe).
-  if (Collider* other = collision.collider.get())
-    if (GameObject* car = trafficCarOf(*other)) crash(*car);
+  if (GameObject* car = trafficCarOf(collision)) crash(*car);
 }
 
 void TrafficCollision::crash(GameObject& car) {

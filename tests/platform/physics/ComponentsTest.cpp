@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BodyTag.h"
 #include "platform/physics/Physics.h"
 #include "support/Frames.h"
 
@@ -230,6 +231,48 @@ TEST_F(PhysicsComponents, CollidersJoinABodyThatComesLaterAndMoveWithIt) {
   part.transform().setParent(nullptr);
   frames(2);
   EXPECT_EQ(part.getComponent<Collider>()->attachedRigidbody(), nullptr);
+}
+
+// Retagging a vehicle retags the solid parts that followed its tag, and
+// nothing else: not its sensor volumes, not a part tagged on purpose, not a
+// trailer with a body (and parts) of its own.
+TEST_F(PhysicsComponents, TaggingABodyTagsItsSolidPartsWithIt) {
+  auto& truck = object("Truck", {0, 1, 0});
+  truck.setTag("Truck");
+  truck.addComponent<Rigidbody>();
+  auto tagged = [&](const char* name, const char* tag, GameObject& parent) -> GameObject& {
+    auto& o = object(name, {0, 1, 0}, &parent);
+    o.setTag(tag);
+    return o;
+  };
+  GameObject& cab = tagged("Cab", "Truck", truck);
+  box(cab, {2, 2, 2});
+  GameObject& bumper = tagged("Bumper", "Truck", tagged("Frame", "Untagged", truck));  // deeper down
+  box(bumper, {2, 0.3f, 0.3f});
+  GameObject& sensor = tagged("Sensor", "Truck", truck);
+  box(sensor, {4, 4, 4}, true);
+  GameObject& crane = tagged("Crane", "craneHook", truck);
+  box(crane, {1, 1, 1});
+  GameObject& trailer = tagged("Trailer", "Truck", truck);
+  trailer.addComponent<Rigidbody>();
+  GameObject& rail = tagged("Rail", "Truck", trailer);
+  box(rail, {0.2f, 0.5f, 8});
+  frames(1);
+
+  tagWithColliders(truck, "Player");
+  EXPECT_EQ(truck.tag(), "Player");
+  EXPECT_EQ(cab.tag(), "Player");
+  EXPECT_EQ(bumper.tag(), "Player");
+  EXPECT_EQ(engine.findObject("/Truck/Frame")->tag(), "Untagged");  // no collider of its own
+  EXPECT_EQ(sensor.tag(), "Truck");
+  EXPECT_EQ(crane.tag(), "craneHook");
+  EXPECT_EQ(trailer.tag(), "Truck");
+  EXPECT_EQ(rail.tag(), "Truck");
+
+  tagWithColliders(truck, "Untagged");  // parked: its parts go with it
+  EXPECT_EQ(cab.tag(), "Untagged");
+  EXPECT_EQ(bumper.tag(), "Untagged");
+  EXPECT_EQ(crane.tag(), "craneHook");
 }
 
 TEST_F(PhysicsComponents, RaycastsFollowLayersByName) {

@@ -62,7 +62,8 @@ class Water : public Level {
     box.size = Vec3(40, 10, 40);  // its top 5 m under the ground's level
     water->addComponent<WaterFailScript>();
   }
-  // A body falling from 2 m above the water, a box of colliders on a root.
+  // A body falling from 2 m above the water, a box of colliders on a root
+  // (its parts tagged like it, as a trigger reads each collider's own tag).
   GameObject& vehicle(const char* name, const char* tag, int colliders = 1) {
     GameObject& v = engine.createObject(name);
     v.setTag(tag);
@@ -70,6 +71,7 @@ class Water : public Level {
     v.addComponent<Rigidbody>();
     for (int i = 0; i < colliders; ++i) {
       GameObject& part = i == 0 ? v : engine.createObject("Part", &v);
+      part.setTag(tag);
       part.addComponent<BoxCollider>().size = Vec3(2, 1, 4);
     }
     return v;
