@@ -8,9 +8,8 @@ namespace at {
 AT_REGISTER(GridLevelStarter)
 
 void GridLevelStarter::describe(Type<GridLevelStarter>& t) {
-  // The grids name levels still being built, so their names are not
-  // checked against the build list yet; their numbers are.
   t.field("sceneName", &GridLevelStarter::sceneName)
+      .sceneName()
       .field("sceneNumber", &GridLevelStarter::sceneNumber)
       .sceneNumber()
       .field("menu", &GridLevelStarter::menu)

@@ -91,6 +91,9 @@ TEST_F(ContentFolder, RefusesValuesNoSceneMayHold) {
       {"a scene name not in the build list",
        R"({"name": "Level", "components": [{"type": "GameControllerNEW", "nextLevelScene": "Nowhere"}]})",
        "/Level: GameControllerNEW.nextLevelScene: there is no scene named \"Nowhere\" in the build list"},
+      {"a level card naming a scene not in the build list",
+       R"({"name": "Card", "components": [{"type": "GridLevelStarter", "sceneName": "Parking99"}]})",
+       "/Card: GridLevelStarter.sceneName: there is no scene named \"Parking99\" in the build list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
