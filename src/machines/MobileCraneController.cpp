@@ -52,6 +52,7 @@ void MobileCraneController::describe(Type<MobileCraneController>& t) {
       .field("rendererArrow", &MobileCraneController::rendererArrow)
       .op("startOperating", &MobileCraneController::startOperating)
       .op("stopOperating", &MobileCraneController::stopOperating)
+      .op("releaseButton", &MobileCraneController::releaseButton)
       .op("makingListEmpty", &MobileCraneController::makingListEmpty)
       .op("resetCrane", &MobileCraneController::resetCrane)
       .op("resetCraneLoop", &MobileCraneController::resetCraneLoop)
@@ -154,6 +155,17 @@ void MobileCraneController::stopOperating() {
     vehicle().setCanControl(true);
     onFeetUp.invoke();
   }
+}
+
+void MobileCraneController::releaseButton(int button) {
+  if (button == canvasButtonValue) {
+    stopOperating();
+    return;
+  }
+  highlight::rememberRelease(CanvasbuttonsPressed, button);
+  // A refused feet press lit the previous button's part; with nothing held,
+  // its release puts it out.
+  if (!playerNeedsSomething) highlight::restore(partsOf(canvasButtonValue), tempMaterial);
 }
 
 void MobileCraneController::fixedUpdate() {

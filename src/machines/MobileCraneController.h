@@ -8,7 +8,8 @@
 // put down when it touches its destination. Raising the feet again hands the
 // driving controls back.
 //
-// Buttons (startOperating(n) on press, stopOperating() on release), applied
+// Buttons (startOperating(n) on press; stopOperating(), or releaseButton(n)
+// from the panel, on release), applied
 // every physics step while held, each limit tested before the step:
 //   1/2 turn `body` about local y by -/+ bodyTorqueValue * step
 //   3/4 boom `arm1` about local z by +/- arm1TorqueValue * step (up to
@@ -86,6 +87,9 @@ class MobileCraneController : public CS_Controller, public MobileCraneControls {
 
   void startOperating(int val);
   void stopOperating();
+  // What the panel's buttons call on release: letting go of one button after
+  // pressing another leaves the other working.
+  void releaseButton(int button);
   void makingListEmpty() { CanvasbuttonsPressed.clear(); }
   void resetCrane();
   Task resetCraneLoop();

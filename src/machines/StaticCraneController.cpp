@@ -29,6 +29,7 @@ void StaticCraneController::describe(Type<StaticCraneController>& t) {
       .field("instance", &StaticCraneController::instance)
       .op("startOperation", &StaticCraneController::startOperation)
       .op("stopOperation", &StaticCraneController::stopOperation)
+      .op("releaseButton", &StaticCraneController::releaseButton)
       .op("resetCrane", &StaticCraneController::resetCrane)
       .op("resetCraneLoop", &StaticCraneController::resetCraneLoop)
       .op("RopeUpSlight", &StaticCraneController::RopeUpSlight)

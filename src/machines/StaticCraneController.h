@@ -5,7 +5,8 @@
 // hook. The hook is the claw ("craneHook"); a car stays on it where it
 // touched. While the crane is operated its own virtual camera has the view.
 //
-// Buttons (startOperation(n) on press, stopOperation() on release), applied
+// Buttons (startOperation(n) on press; stopOperation(), or releaseButton(n)
+// from the panel, on release), applied
 // every frame while held, each limit tested before the step:
 //   0/1 `rotationBody` about local z by +/- rotationSpeed * frame time
 //   2/3 `slidingBody` local z +/- slidingSpeed * frame time (out to
@@ -61,6 +62,11 @@ class StaticCraneController : public CS_Controller, public PortCraneControls {
 
   void startOperation(int value);
   void stopOperation();
+  // What the panel's buttons call on release: letting go of one button after
+  // pressing another leaves the other working.
+  void releaseButton(int button) {
+    if (button == pressedValue) stopOperation();
+  }
   void resetCrane();
   Task resetCraneLoop();
   // Small moves done at once, each step testing its limit first.

@@ -248,7 +248,7 @@ TEST_P(MobileCraneFeet, ReleasingButtonSevenLowDownLocksDriving) {
   EXPECT_EQ(crane->playerNeedsSomething, !row.refused);
   EXPECT_EQ(logs.containsError("Speed is greater cant be slowed"), row.refused);
   drive(row.releaseKmh);
-  crane->stopOperating();
+  crane->releaseButton(7);  // as the panel's button does
   EXPECT_EQ(vehicle->canControl, !row.locks);
   EXPECT_EQ(events.count("onFeetDown"), row.locks ? 1u : 0u);
 }
@@ -289,6 +289,37 @@ TEST_F(MobileCrane, RefusedFeetPressKeepsThePreviousButton) {
   EXPECT_EQ(localY(feet1), feet);
   crane->stopOperating();
   EXPECT_EQ(materialOf(arm1), named("Boom"));
+}
+
+// Rolling from one button to the next (the next pressed before the first is
+// let go, or both in one frame in the wrong order): the release of the first
+// leaves the next working and its part lit.
+TEST_F(MobileCrane, ReleasingAButtonAfterPressingTheNextKeepsTheNextWorking) {
+  crane->Inititate();
+  crane->startOperating(3);
+  crane->startOperating(1);
+  crane->releaseButton(3);
+  EXPECT_TRUE(crane->playerNeedsSomething);
+  EXPECT_EQ(materialOf(body), glow);
+  float yaw = wrapAngle(body->transform().localEulerAngles().y);
+  physicsSteps(5);
+  EXPECT_NEAR(wrapAngle(body->transform().localEulerAngles().y) - yaw, -2.0f, 1e-3f);  // button 1's way
+  crane->releaseButton(1);
+  EXPECT_FALSE(crane->playerNeedsSomething);
+  EXPECT_EQ(materialOf(body), named("Yellow"));
+  EXPECT_EQ(crane->CanvasbuttonsPressed, (std::vector<int>{3, 1}));
+}
+
+TEST_F(MobileCrane, ReleasingARefusedFeetPressPutsOutThePartItLit) {
+  crane->Inititate();
+  hold(3, 1);
+  drive(7.2f);
+  physicsSteps(1);
+  crane->startOperating(7);
+  EXPECT_EQ(materialOf(arm1), glow);
+  crane->releaseButton(7);
+  EXPECT_EQ(materialOf(arm1), named("Boom"));
+  EXPECT_TRUE(vehicle->canControl);
 }
 
 // ---- the part highlight ----

@@ -116,6 +116,24 @@ TEST_F(PortCrane, ReleasedButtonLeavesTenSoAStrayFrameMovesNothing) {
   EXPECT_EQ(trolleyZ(), z);
 }
 
+// Rolling from one button to the next: the release of the first leaves the
+// next working; the next one's own release stops it.
+TEST_F(PortCrane, ReleasingAButtonAfterPressingTheNextKeepsTheNextWorking) {
+  crane->Inititate();
+  crane->startOperation(StaticCraneController::Button::TrolleyIn);
+  crane->startOperation(StaticCraneController::Button::TrolleyOut);
+  crane->releaseButton(StaticCraneController::Button::TrolleyIn);
+  float z = trolleyZ();
+  frames(2);
+  EXPECT_NEAR(trolleyZ() - z, 0.1f, 1e-5f);  // still going out
+  crane->releaseButton(StaticCraneController::Button::TrolleyOut);
+  EXPECT_FALSE(crane->playerNeedsSomething);
+  EXPECT_EQ(crane->pressedValue, StaticCraneController::Button::None);
+  z = trolleyZ();
+  frames(2);
+  EXPECT_EQ(trolleyZ(), z);
+}
+
 TEST_F(PortCrane, TrolleyAtItsFarLimitGoesOnlyIn) {
   crane->Inititate();
   setTrolleyZ(20);
