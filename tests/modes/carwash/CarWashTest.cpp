@@ -67,30 +67,45 @@ TEST_F(CarWash, EachKindOfLevelWorksItsStagesInOrderAndHandsOverOnce) {
   // Hits for each stage: 1.5 of mud at 0.00091 a hit, 7.5 of dullness at 0.01.
   constexpr int kClean = 1649;
   constexpr int kPolish = 750;
+  enum class Kind { Plain, CleanAndPolish, Polish, CleanRepaintPolish, Repaint };
   struct Case {
-    const char* kind;
-    void (at::CarWashController::*flag)(bool);
+    const char* name;
+    Kind kind;
     float mud;
     int minHits, maxHits;  // hits until the hand-over
     bool staysInPlay;      // `once` after the hand-over
   };
   const Case cases[] = {
-      {"plain wash", nullptr, 1.5f, kClean, kClean + 2, false},
-      {"clean and polish", &at::CarWashController::isPolishAndCleanLevelMethod, 1.5f, kClean + kPolish,
-       kClean + kPolish + 3, false},
-      {"polish", &at::CarWashController::isPolishLevelMethod, 1.5f, kPolish, kPolish + 2, false},
-      {"clean, repaint, polish", &at::CarWashController::isPolishAndColorLevelMethod, 1.5f,
-       kClean + kPolish + 1000, kClean + kPolish + 8000, false},
-      {"repaint", &at::CarWashController::isColorLevelMethod, 1.5f, 1000, 8000, true},
+      {"plain wash", Kind::Plain, 1.5f, kClean, kClean + 2, false},
+      {"clean and polish", Kind::CleanAndPolish, 1.5f, kClean + kPolish, kClean + kPolish + 3, false},
+      {"polish", Kind::Polish, 1.5f, kPolish, kPolish + 2, false},
+      {"clean, repaint, polish", Kind::CleanRepaintPolish, 1.5f, kClean + kPolish + 1000,
+       kClean + kPolish + 8000, false},
+      {"repaint", Kind::Repaint, 1.5f, 1000, 8000, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.name);
     // A fresh start for each: the first car in hand again, its paint dirty and dull.
     switcher->carCounter = 0;
     car->setActive(true);
     nextCar->setActive(false);
     wash->isColorChangerLevel = wash->isPolishLevel = wash->polishAndColor = wash->onlyPolishAndClean = false;
-    if (c.flag) (wash->*c.flag)(true);
+    switch (c.kind) {
+      case Kind::Plain:
+        break;
+      case Kind::CleanAndPolish:
+        wash->isPolishAndCleanLevelMethod(true);
+        break;
+      case Kind::Polish:
+        wash->isPolishLevelMethod(true);
+        break;
+      case Kind::CleanRepaintPolish:
+        wash->isPolishAndColorLevelMethod(true);
+        break;
+      case Kind::Repaint:
+        wash->isColorLevelMethod(true);
+        break;
+    }
     wash->colorPicker = nullptr;
     wash->color = at::Color{0.1f, 0.3f, 0.85f, 1};
     start();
@@ -101,8 +116,7 @@ TEST_F(CarWash, EachKindOfLevelWorksItsStagesInOrderAndHandsOverOnce) {
     jets->SparyControlMehtond(true);
 
     // Cleaned before anything else, then repainted, then polished.
-    const bool cleans = c.flag != &at::CarWashController::isPolishLevelMethod &&
-                        c.flag != &at::CarWashController::isColorLevelMethod;
+    const bool cleans = c.kind != Kind::Polish && c.kind != Kind::Repaint;
     hits(100);
     if (cleans) {
       EXPECT_NEAR(ratio(), c.mud - 100 * 0.00091f, 1e-3f);
@@ -118,13 +132,12 @@ TEST_F(CarWash, EachKindOfLevelWorksItsStagesInOrderAndHandsOverOnce) {
     if (cleans) {
       EXPECT_LE(ratio(), 0.0f);
     }
-    const bool polishes = c.flag != nullptr && c.flag != &at::CarWashController::isColorLevelMethod;
+    const bool polishes = c.kind != Kind::Plain && c.kind != Kind::Repaint;
     if (polishes) {
       EXPECT_LE(rim(), 0.5f);
       EXPECT_GT(rim(), 0.48f);
     }
-    const bool repaints = c.flag == &at::CarWashController::isColorLevelMethod ||
-                          c.flag == &at::CarWashController::isPolishAndColorLevelMethod;
+    const bool repaints = c.kind == Kind::Repaint || c.kind == Kind::CleanRepaintPolish;
     if (repaints) {
       EXPECT_EQ(at::CarColorChanger::hexRgb(carPaint().color()), at::CarColorChanger::hexRgb(wash->color));
     } else {
