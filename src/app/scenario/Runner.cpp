@@ -320,6 +320,9 @@ void Runner::execute(const Command& c, int number, const std::string& shown) {
     case CommandKind::DeviceDebugKeys:
       Device::of(engine()).setDebugKeys(*c.argument == "on");
       return;
+    case CommandKind::DeviceConsent:
+      Device::of(engine()).setConsentRegion(*c.argument == "on");
+      return;
     case CommandKind::Seed:
       engine().random().seed(static_cast<std::mt19937::result_type>(c.frames));
       return;

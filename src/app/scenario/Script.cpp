@@ -624,12 +624,15 @@ class LineParser {
     return c;
   }
 
-  // device internet on|off, device debug-keys on|off
+  // device internet on|off, device debug-keys on|off, device consent on|off
   std::optional<Command> device(Command& c) {
-    if (words_.size() != 3 || (words_[1].text != "internet" && words_[1].text != "debug-keys") ||
+    const std::string what = words_.size() > 1 ? words_[1].text : "";
+    if (words_.size() != 3 || (what != "internet" && what != "debug-keys" && what != "consent") ||
         (words_[2].text != "on" && words_[2].text != "off"))
-      return fail("\"device\" needs internet on|off or debug-keys on|off");
-    c.kind = words_[1].text == "internet" ? CommandKind::DeviceInternet : CommandKind::DeviceDebugKeys;
+      return fail("\"device\" needs internet on|off, debug-keys on|off or consent on|off");
+    c.kind = what == "internet"     ? CommandKind::DeviceInternet
+             : what == "debug-keys" ? CommandKind::DeviceDebugKeys
+                                    : CommandKind::DeviceConsent;
     c.argument = words_[2].text;
     return c;
   }

@@ -133,6 +133,7 @@ enum class CommandKind {
   AddComponent,
   DeviceInternet,
   DeviceDebugKeys,
+  DeviceConsent,
   Seed,
   // What the input layer is fed, as the window gives it (recorded sessions).
   Pointer,

@@ -103,6 +103,7 @@ void SessionRecorder::begin(const Start& start) {
   Device& device = Device::of(engine_);
   line(std::string("device internet ") + (device.internetReachable() ? "on" : "off"));
   if (device.debugKeys()) line("device debug-keys on");
+  if (device.consentRegion()) line("device consent on");
   line(start.scene ? "launch " + std::to_string(*start.scene) : "launch");
 }
 

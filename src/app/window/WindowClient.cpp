@@ -68,6 +68,8 @@ WindowClient::WindowClient(const AppOptions& options, const std::filesystem::pat
   Device& device = Device::of(engine);
   device.setLaunchUrls(true);
   if (options.offline) device.setInternetReachable(false);
+  // A player is asked for consent on the first start; tests and pictures are not.
+  if (!automated_) device.setConsentRegion(true);
   offerWindowSizes(device);
   // The player's display settings, unless this run is a test's or the
   // command line chose the window.

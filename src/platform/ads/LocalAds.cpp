@@ -8,6 +8,7 @@
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -328,6 +329,11 @@ LoadOutcome LocalAds::decide(AdFormat format) {
       p.appOpenRequests = count;
       break;
   }
+  // The consent answer goes with every request, as a network's SDK sends it.
+  if (personalisedAds())
+    ++p.personalisedRequests;
+  else
+    ++p.nonPersonalisedRequests;
   auto& script = scripted_[format];
   if (!script.empty()) {
     LoadOutcome o = script.front();
@@ -574,10 +580,27 @@ std::vector<std::string> LocalAds::visibleBanners() const {
 
 // ---- consent ----
 
+namespace {
+// Where the answer is kept. Any other stored status than "obtained" asks again.
+constexpr const char* kConsentStatusKey = "ConsentStatus";              // int, ConsentStatus
+constexpr const char* kConsentPersonalisedKey = "ConsentPersonalised";  // int, 1 consented
+}  // namespace
+
+void LocalAds::readStoredConsent() {
+  SettingsStore& store = engine_.prefs();
+  if (store.getInt(kConsentStatusKey, 0) != static_cast<int>(ConsentStatus::Obtained)) return;
+  consent_ = ConsentStatus::Obtained;
+  personalised_ = store.getInt(kConsentPersonalisedKey, 0) == 1;
+}
+
+bool LocalAds::personalisedAds() const {
+  return consent_ == ConsentStatus::NotRequired || (consent_ == ConsentStatus::Obtained && personalised_);
+}
+
 void LocalAds::requestInfoUpdate(const ConsentRequest& request,
                                  std::function<void(std::optional<FormError>)> done) {
   overlayRoot();
-  bool eea = settings() ? settings()->inEEA : false;
+  bool eea = (settings() && settings()->inEEA) || Device::of(engine_).consentRegion();
   if (request.debug && request.debug->geography == DebugGeography::EEA) eea = true;
   if (request.debug && request.debug->geography == DebugGeography::NotEEA) eea = false;
   bool reachable = Device::of(engine_).internetReachable();
@@ -589,6 +612,7 @@ void LocalAds::requestInfoUpdate(const ConsentRequest& request,
         return;
       }
       if (eea) {
+        if (consent_ != ConsentStatus::Obtained) readStoredConsent();
         if (consent_ != ConsentStatus::Obtained) consent_ = ConsentStatus::Required;
       } else {
         consent_ = ConsentStatus::NotRequired;
@@ -626,12 +650,17 @@ void LocalAds::showConsentForm(std::function<void(std::optional<FormError>)> dis
 
 bool LocalAds::consentFormShown() const { return static_cast<bool>(consentView_); }
 
-void LocalAds::answerConsent(bool) {
+void LocalAds::answerConsent(bool consent) {
   if (!consentView_) return;
   engine_.destroy(consentView_.get());
   consentView_.reset();
-  // Either answer is an answer: the form is not needed again this run.
+  // Either answer is an answer: the form is not needed again, in this run
+  // or the next. Both keys are written in this frame, so they commit together.
   consent_ = ConsentStatus::Obtained;
+  personalised_ = consent;
+  SettingsStore& store = engine_.prefs();
+  store.setInt(kConsentStatusKey, static_cast<int>(ConsentStatus::Obtained));
+  store.setInt(kConsentPersonalisedKey, consent ? 1 : 0);
   auto dismissed = std::move(consentDismissed_);
   consentDismissed_ = nullptr;
   core_->queue.post([dismissed] { fire(dismissed, std::nullopt); });
@@ -764,12 +793,15 @@ void LocalAdProvider::describe(Type<LocalAdProvider>& t) {
       .field("interstitialRequests", &LocalAdProvider::interstitialRequests)
       .field("rewardedRequests", &LocalAdProvider::rewardedRequests)
       .field("appOpenRequests", &LocalAdProvider::appOpenRequests)
+      .field("personalisedRequests", &LocalAdProvider::personalisedRequests)
+      .field("nonPersonalisedRequests", &LocalAdProvider::nonPersonalisedRequests)
       .field("onScreen", &LocalAdProvider::onScreen)
       .op("closeAdvert", &LocalAdProvider::closeAdvert)
       .op("clickAdvert", &LocalAdProvider::clickAdvert)
       .op("showing", &LocalAdProvider::showing)
       .op("consentFormShown", &LocalAdProvider::consentFormShown)
       .op("answerConsent", &LocalAdProvider::answerConsent)
+      .op("personalisedAds", &LocalAdProvider::personalisedAds)
       .op("failNext", &LocalAdProvider::failNext)
       .op("noFillNext", &LocalAdProvider::noFillNext)
       .op("emptyNext", &LocalAdProvider::emptyNext)
@@ -812,6 +844,11 @@ std::string LocalAdProvider::showing() const {
 bool LocalAdProvider::consentFormShown() const {
   auto* l = localAds();
   return l && l->consentFormShown();
+}
+
+bool LocalAdProvider::personalisedAds() const {
+  auto* l = localAds();
+  return l && l->personalisedAds();
 }
 
 void LocalAdProvider::answerConsent(bool consent) {

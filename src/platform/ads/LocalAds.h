@@ -13,7 +13,10 @@
 //   grants its reward after `rewardAfter` seconds on screen. Every event
 //   (opened, impression, paid, clicked, closed, reward, failed to show)
 //   arrives on the worker thread.
-// - The consent form is an overlay with "Consent" and "Do not consent".
+// - The consent form is an overlay with "Consent" and "Do not consent". The
+//   answer is kept in the settings store (a consent platform keeps its own),
+//   so the form is not shown again once answered; adverts are chosen for the
+//   player only where no consent is needed or the player consented.
 //
 // Time is the engine's real time (AdWorker.h explains why the results still
 // arrive in the same frame on every run). The settings are the fields of the
@@ -86,6 +89,9 @@ class LocalAdProvider : public Component {
   int interstitialRequests = 0;
   int rewardedRequests = 0;
   int appOpenRequests = 0;
+  // Loads asked for with adverts chosen for the player, and without.
+  int personalisedRequests = 0;
+  int nonPersonalisedRequests = 0;
   std::string onScreen;
 
   // Closes the full-screen advert on screen (its close button does the same).
@@ -97,6 +103,8 @@ class LocalAdProvider : public Component {
   bool consentFormShown() const;
   // Answers the consent form on screen.
   void answerConsent(bool consent);
+  // Whether adverts are chosen for the player now (LocalAds::personalisedAds).
+  bool personalisedAds() const;
   // The next load of a format ("Banner", "Interstitial", "Rewarded",
   // "AppOpen") fails with a network error, finds no fill, or answers with
   // neither an advert nor an error.
@@ -146,6 +154,9 @@ class LocalAds final : public AdService, public ConsentService, public System {
   std::optional<AdFormat> showingFormat() const;
   bool consentFormShown() const;
   void answerConsent(bool consent);
+  // Adverts may be chosen for the player: no consent is needed there, or the
+  // player gave it. Until the consent information is in, they are not.
+  bool personalisedAds() const;
   // Banners drawn right now, by ad-unit id.
   std::vector<std::string> visibleBanners() const;
   // The settings component (created with the kept overlay object when missing).
@@ -217,7 +228,10 @@ class LocalAds final : public AdService, public ConsentService, public System {
   Ref<Text> rewardLabel_;
   double shownAt_ = 0;
 
+  void readStoredConsent();
+
   ConsentStatus consent_ = ConsentStatus::Unknown;
+  bool personalised_ = false;  // the player's answer (consent given)
   bool formAvailable_ = false;
   Ref<GameObject> consentView_;
   std::function<void(std::optional<FormError>)> consentDismissed_;

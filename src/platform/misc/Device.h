@@ -54,6 +54,13 @@ class Device {
   bool debugKeys() const { return debugKeys_; }
   void setDebugKeys(bool on) { debugKeys_ = on; }
 
+  // The player must be asked before adverts are chosen for them. A desktop
+  // cannot tell which region's rules apply, so the window client asks every
+  // player (once: the answer is kept); automated runs leave it off unless a
+  // script turns it on.
+  bool consentRegion() const { return consentRegion_; }
+  void setConsentRegion(bool on) { consentRegion_ = on; }
+
   // The screen never sleeps while this is set.
   bool keepScreenAwake() const { return keepAwake_; }
   void setKeepScreenAwake(bool k) { keepAwake_ = k; }
@@ -103,6 +110,7 @@ class Device {
   bool quitRequested_ = false;
   bool keepAwake_ = false;
   bool debugKeys_ = false;
+  bool consentRegion_ = false;
   int quality_ = 0;
   bool fullscreen_ = false;
   WindowSize windowSize_;
