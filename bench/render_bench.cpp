@@ -3,7 +3,8 @@
 // and a heads-up display, at 1280x720. BM_RenderBusyRoad draws a hand-built
 // draw list (the renderer alone); BM_GameFrameBusyRoad runs whole frames of
 // the game with the vehicles of its templates (engine, physics, extraction
-// and drawing); BM_GameFrameLevel3 whole frames of career level 3 in play.
+// and drawing); BM_GameFrameLevel whole frames of career levels in play
+// (3 by day in the rain, 2 at dusk, 6 at night).
 // Runs on a private Xvfb (Mesa's software renderer) when there
 // is no display.
 #include "LevelSetup.h"
@@ -394,11 +395,11 @@ void BM_GameFrameBusyRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Career level 3 in play (the port town, the loaded truck in the yard, rain),
-// whole frames at 1280x720: engine, extraction and drawing, each frame
-// exactly 1/60 s of game time so that the pictures are the same every run.
-// AT_LEVEL_BENCH_PNG=FILE writes the first measured frame.
-void BM_GameFrameLevel3(benchmark::State& state) {
+// Career levels in play (3: the loaded truck in the port town's yard by day
+// in the rain; 2 at dusk; 6, the ship at night), whole frames at 1280x720: engine, extraction and drawing,
+// each frame exactly 1/60 s of game time so that the pictures are the same every run. AT_LEVEL_BENCH_PNG=FILE
+// writes the first measured frame (a %d in FILE becomes the level's number).
+void BM_GameFrameLevel(benchmark::State& state) {
   Context& ctx = context();
   if (!ctx.renderer) {
     state.SkipWithError(("no OpenGL display: " + ctx.error).c_str());
@@ -409,7 +410,8 @@ void BM_GameFrameLevel3(benchmark::State& state) {
   o.headless = true;
   at::App app(o, "/proc/self/exe");
   bench::LevelInPlay level;
-  if (std::string error = level.open(app, 3); !error.empty()) {
+  const int number = static_cast<int>(state.range(0));
+  if (std::string error = level.open(app, number); !error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -426,7 +428,11 @@ void BM_GameFrameLevel3(benchmark::State& state) {
     glFinish();
   };
   for (int i = 0; i < 3; ++i) frame();  // first uploads
-  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) writePng(out, ctx.renderer->capture());
+  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) {
+    std::string file = out;
+    if (auto at = file.find("%d"); at != std::string::npos) file.replace(at, 2, std::to_string(number));
+    writePng(file, ctx.renderer->capture());
+  }
   std::vector<double> ms;
   const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
@@ -449,7 +455,13 @@ void BM_GameFrameLevel3(benchmark::State& state) {
   state.counters["culled"] = s.culled;
   at::log::setEcho(true);
 }
-BENCHMARK(BM_GameFrameLevel3)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_GameFrameLevel)
+    ->Arg(3)
+    ->Arg(2)
+    ->Arg(6)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0);
 
 void BM_BuildBusyRoadDrawList(benchmark::State& state) {
   float t = 0;

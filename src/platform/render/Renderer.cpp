@@ -65,12 +65,45 @@ constexpr float kFastScale = 0.7f;
 // Textures whose alpha cuts holes (fragments under half alpha are discarded).
 bool hasHoles(TextureKind k) { return k == TextureKind::Stripes; }
 
+// The variant of the mesh program a draw needs (see Shaders.cpp): what the
+// material uses, how many local lights the view has and the fog. A variant
+// that cuts holes has the top bit, so that those draws sort last: a shader
+// that discards loses the early depth test, which costs dearly in software.
+enum MeshVariant : unsigned {
+  kTextured = 1u << 0,
+  kMud = 1u << 1,
+  kPaint = 1u << 2,
+  kUnlit = 1u << 3,
+  kOutline = 1u << 4,
+  kLightsShift = 5,  // 2 bits: 0, 2, 4 or 8 local lights
+  kFogShift = 7,     // 2 bits: the fog mode
+  kCutout = 1u << 9,
+};
+
+unsigned materialVariant(const Material& m, bool cutout) {
+  unsigned v = 0;
+  if (m.texture != TextureKind::None) v |= kTextured;
+  if (cutout && (v & kTextured)) v |= kCutout;
+  if (m.mudRatio > 0) v |= kMud;
+  if (m.unlit) {
+    v |= kUnlit;
+  } else if (m.rimPower > 0) {
+    v |= kPaint;
+  }
+  return v;
+}
+
+// The local lights a variant works through: the fewest of 0, 2, 4, 8 that hold them all.
+unsigned lightsBucket(int count) { return count <= 0 ? 0u : count <= 2 ? 1u : count <= 4 ? 2u : 3u; }
+int bucketLights(unsigned bucket) { return bucket == 0 ? 0 : 1 << bucket; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 struct Renderer::Impl {
-  Program meshProg, meshCutoutProg, skyProg, shadowProg, lineProg;
+  Program skyProg, shadowProg, lineProg;
+  std::map<unsigned, Program> meshPrograms;  // by MeshVariant, built when first needed
   UiPass ui;
   ParticlePass particles;
   std::vector<GpuMesh> meshes;
@@ -91,7 +124,9 @@ struct Renderer::Impl {
   // The meshes of the view being drawn, and the lights that reach it.
   std::vector<std::size_t> opaqueIdx, transparentIdx, outlinedIdx;
   std::vector<float> meshDepth;
+  std::vector<unsigned> meshVariant;
   int lightCount = 0;
+  unsigned viewVariant = 0;  // the lights and fog bits of the view being drawn
   glm::vec4 lightPos[kMaxLights], lightColor[kMaxLights], lightDir[kMaxLights];
 
   void init();
@@ -102,9 +137,12 @@ struct Renderer::Impl {
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize);
   void drawSky(const DrawList& list, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
-  void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj,
-                      bool outline);
-  void buildBatches(const DrawList& list, const std::vector<std::size_t>& idx, bool outline);
+  Program& meshProgram(unsigned variant);
+  void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj);
+  // Draws the meshes idx[first, last) in order, one program per run of one variant.
+  void drawMeshRuns(const DrawList& list, const View& view, const glm::mat4& viewProj,
+                    const std::vector<std::size_t>& idx, bool outline);
+  void buildBatches(const DrawList& list, const std::size_t* first, const std::size_t* last, bool outline);
   void drawOpaqueMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void drawInstances(bool outline);
@@ -135,19 +173,11 @@ MeshInstanceGpu Renderer::Impl::packInstance(const MeshInstance& m) const {
 }
 
 void Renderer::Impl::init() {
-  meshProg.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  meshCutoutProg.build("mesh with holes", shaders::kMeshVertex, shaders::kMeshFragment,
-                       "#define AT_CUTOUT 1\n");
   skyProg.build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   shadowProg.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   lineProg.build("line", shaders::kLineVertex, shaders::kLineFragment);
   ui.init();
 
-  for (Program* p : {&meshProg, &meshCutoutProg}) {
-    p->use();
-    p->set("uTextures", 1);
-    p->set("uMudLayer", static_cast<float>(TextureKind::Mud));
-  }
   uploadTextures();
 
   glGenVertexArrays(1, &emptyVao);
@@ -236,7 +266,8 @@ void Renderer::Impl::destroy() {
   const GLuint bufs[] = {quadVbo, instanceVbo, shadowVbo, lineVbo};
   glDeleteBuffers(4, bufs);
   glDeleteTextures(1, &textureArray);
-  for (Program* p : {&meshProg, &meshCutoutProg, &skyProg, &shadowProg, &lineProg}) p->destroy();
+  for (Program* p : {&skyProg, &shadowProg, &lineProg}) p->destroy();
+  for (auto& [variant, p] : meshPrograms) p.destroy();
   ui.destroy();
   particles.destroy();
 }
@@ -362,6 +393,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
   transparentIdx.clear();
   outlinedIdx.clear();
   meshDepth.assign(list.meshes.size(), 0.0f);
+  meshVariant.resize(list.meshes.size());
   for (std::size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
     if (m.mesh >= meshes.size() || meshes[m.mesh].indexCount == 0) continue;
@@ -393,6 +425,15 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
     return glm::distance(a->position, camPos) - a->range < glm::distance(b->position, camPos) - b->range;
   });
   lightCount = std::min<int>(static_cast<int>(near.size()), kMaxLights);
+  const unsigned bucket = lightsBucket(lightCount);
+  const auto fog = static_cast<unsigned>(list.fog.mode) & 3u;
+  viewVariant = (bucket << kLightsShift) | (fog << kFogShift);
+  // The lights a variant goes through beyond the real ones add nothing.
+  for (int i = lightCount; i < bucketLights(bucket); ++i) {
+    lightPos[i] = {0, 0, 0, 1};
+    lightColor[i] = {0, 0, 0, -2};
+    lightDir[i] = {0, 0, 1, 1};
+  }
   for (int i = 0; i < lightCount; ++i) {
     const LocalLight& l = *near[static_cast<std::size_t>(i)];
     const float outer = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
@@ -404,8 +445,26 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
   }
 }
 
+Program& Renderer::Impl::meshProgram(unsigned variant) {
+  auto it = meshPrograms.find(variant);
+  if (it != meshPrograms.end()) return it->second;
+  std::string defines = "#define AT_LIGHTS " + std::to_string(bucketLights((variant >> kLightsShift) & 3u)) +
+                        "\n#define AT_FOG " + std::to_string((variant >> kFogShift) & 3u) + "\n";
+  const std::pair<unsigned, const char*> flags[] = {{kTextured, "AT_TEXTURED"}, {kMud, "AT_MUD"},
+                                                    {kPaint, "AT_PAINT"},       {kUnlit, "AT_UNLIT"},
+                                                    {kOutline, "AT_OUTLINE"},   {kCutout, "AT_CUTOUT"}};
+  for (const auto& [bit, name] : flags)
+    if (variant & bit) defines += std::string("#define ") + name + " 1\n";
+  Program& p = meshPrograms[variant];
+  p.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines.c_str());
+  p.use();
+  p.set("uTextures", 1);
+  p.set("uMudLayer", static_cast<float>(TextureKind::Mud));
+  return p;
+}
+
 void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View& view,
-                                    const glm::mat4& viewProj, bool outline) {
+                                    const glm::mat4& viewProj) {
   p.use();
   setSceneUniforms(p, list.fog, view.camera.position, viewProj);
   const glm::vec3 toSun =
@@ -413,19 +472,33 @@ void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View
   p.set("uSunDir", toSun);
   p.set("uSunColor", glm::vec3(list.sun.color) * list.sun.intensity);
   p.set("uAmbient", glm::vec3(list.ambient));
-  p.set("uOutlinePass", outline ? 1 : 0);
-  p.set("uLightCount", lightCount);
-  if (lightCount) {
-    glUniform4fv(p.loc("uLightPos"), lightCount, glm::value_ptr(lightPos[0]));
-    glUniform4fv(p.loc("uLightColor"), lightCount, glm::value_ptr(lightColor[0]));
-    glUniform4fv(p.loc("uLightDir"), lightCount, glm::value_ptr(lightDir[0]));
+  if (const int n = bucketLights((viewVariant >> kLightsShift) & 3u)) {
+    glUniform4fv(p.loc("uLightPos"), n, glm::value_ptr(lightPos[0]));
+    glUniform4fv(p.loc("uLightColor"), n, glm::value_ptr(lightColor[0]));
+    glUniform4fv(p.loc("uLightDir"), n, glm::value_ptr(lightDir[0]));
   }
 }
 
-void Renderer::Impl::buildBatches(const DrawList& list, const std::vector<std::size_t>& idx, bool outline) {
+void Renderer::Impl::drawMeshRuns(const DrawList& list, const View& view, const glm::mat4& viewProj,
+                                  const std::vector<std::size_t>& idx, bool outline) {
+  for (std::size_t first = 0; first < idx.size();) {
+    const unsigned variant =
+        outline ? (kOutline | (viewVariant & (3u << kFogShift))) : meshVariant[idx[first]];
+    std::size_t last = first + 1;
+    while (last < idx.size() && (outline || meshVariant[idx[last]] == variant)) ++last;
+    useMeshProgram(meshProgram(variant), list, view, viewProj);
+    buildBatches(list, idx.data() + first, idx.data() + last, outline);
+    drawInstances(outline);
+    first = last;
+  }
+}
+
+void Renderer::Impl::buildBatches(const DrawList& list, const std::size_t* first, const std::size_t* last,
+                                  bool outline) {
   instances.clear();
   batches.clear();
-  for (std::size_t i : idx) {
+  for (const std::size_t* it = first; it != last; ++it) {
+    const std::size_t i = *it;
     const MeshInstance& m = list.meshes[i];
     MeshInstanceGpu g = packInstance(m);
     if (outline) g.color = m.material.outlineColor;
@@ -445,35 +518,23 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  // Grouped by mesh so that each mesh is one instanced draw. Textures with
-  // holes go last through the program that may discard: a shader that
-  // discards loses the early depth test, which costs dearly in software.
-  auto cutout = [&](std::size_t i) { return hasHoles(list.meshes[i].material.texture); };
+  // By program variant (those that cut holes last), then by mesh so that
+  // each mesh is one instanced draw, nearest first for the early depth test.
+  for (std::size_t i : opaqueIdx)
+    meshVariant[i] =
+        materialVariant(list.meshes[i].material, hasHoles(list.meshes[i].material.texture)) | viewVariant;
   std::stable_sort(opaqueIdx.begin(), opaqueIdx.end(), [&](std::size_t a, std::size_t b) {
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
-    if (cutout(a) != cutout(b)) return cutout(b);
+    if (meshVariant[a] != meshVariant[b]) return meshVariant[a] < meshVariant[b];
     if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
     if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
-    return meshDepth[a] < meshDepth[b];  // nearest first, for the early depth test
+    return meshDepth[a] < meshDepth[b];
   });
-  const auto firstCutout = std::find_if(opaqueIdx.begin(), opaqueIdx.end(), cutout);
-  const std::vector<std::size_t> solid(opaqueIdx.begin(), firstCutout), holed(firstCutout, opaqueIdx.end());
-  if (!solid.empty()) {
-    useMeshProgram(meshProg, list, view, viewProj, false);
-    buildBatches(list, solid, false);
-    drawInstances(false);
-  }
-  if (!holed.empty()) {
-    useMeshProgram(meshCutoutProg, list, view, viewProj, false);
-    buildBatches(list, holed, false);
-    drawInstances(false);
-  }
+  drawMeshRuns(list, view, viewProj, opaqueIdx, false);
   if (!outlinedIdx.empty()) {
-    useMeshProgram(meshProg, list, view, viewProj, true);
     std::stable_sort(outlinedIdx.begin(), outlinedIdx.end(),
                      [&](std::size_t a, std::size_t b) { return list.meshes[a].mesh < list.meshes[b].mesh; });
-    buildBatches(list, outlinedIdx, true);
-    drawInstances(true);
+    drawMeshRuns(list, view, viewProj, outlinedIdx, true);
   }
 }
 
@@ -489,9 +550,10 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  useMeshProgram(meshCutoutProg, list, view, viewProj, false);
-  buildBatches(list, transparentIdx, false);
-  drawInstances(false);
+  // Blended textures always drop what is nearly clear.
+  for (std::size_t i : transparentIdx)
+    meshVariant[i] = materialVariant(list.meshes[i].material, true) | viewVariant;
+  drawMeshRuns(list, view, viewProj, transparentIdx, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -15,6 +15,12 @@ namespace at::gfx::shaders {
   "}\n"                                                                          \
   "vec3 applyFog(vec3 col, float dist) { return mix(uFogColor, col, fogFactor(dist)); }\n"
 
+// The mesh program is built in variants, one for each combination of what
+// materials and views use (see Renderer.cpp): the software rasteriser works
+// every side of a branch, so code a pixel does not need must not be there.
+//   AT_TEXTURED, AT_MUD, AT_PAINT (car paint), AT_UNLIT, AT_CUTOUT (texture
+//   alpha cuts holes), AT_OUTLINE (the highlight outline pass),
+//   AT_LIGHTS n (local lights 0..8), AT_FOG m (0 off, 1 linear, 2 exp, 3 exp2).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,7 +36,6 @@ layout(location = 10) in vec4 iEmission;    // rgb, unlit flag
 layout(location = 11) in vec4 iRim;         // rgb, outline width
 
 uniform mat4 uViewProj;
-uniform int uOutlinePass;
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -48,7 +53,9 @@ void main() {
   vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
   vec3 n = normalize(m * (aNormal * invScale2));
   vec4 world = model * vec4(aPos, 1.0);
-  if (uOutlinePass != 0) world.xyz += n * iRim.w;
+#ifdef AT_OUTLINE
+  world.xyz += n * iRim.w;
+#endif
   vWorldPos = world.xyz;
   vNormal = n;
   vUv = aUv;
@@ -77,73 +84,86 @@ uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;  // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uOutlinePass;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightColor[8];  // rgb * intensity, cos of the outer cone (-2: point light)
 uniform vec4 uLightDir[8];    // xyz, cos of the inner cone
-)" AT_FOG_GLSL R"(
+uniform vec4 uFog;            // mode, start, end, density
+uniform vec3 uFogColor;
 out vec4 fragColor;
+
+vec3 fogged(vec3 col, float dist) {
+#if AT_FOG == 1
+  return mix(uFogColor, col, clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
+#elif AT_FOG == 2
+  return mix(uFogColor, col, clamp(exp(-uFog.w * dist), 0.0, 1.0));
+#elif AT_FOG == 3
+  float d = uFog.w * dist;
+  return mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));
+#else
+  return col;
+#endif
+}
 
 void main() {
   float dist = length(uCameraPos - vWorldPos);
-  if (uOutlinePass != 0) {
-    fragColor = vec4(applyFog(vColor.rgb, dist), 1.0);
-    return;
-  }
+#ifdef AT_OUTLINE
+  fragColor = vec4(fogged(vColor.rgb, dist), 1.0);
+#else
   vec4 base = vColor;
-  if (vParams.x > 0.5) {
-    vec4 t = texture(uTextures, vec3(vUv * vUvTransform.zw + vUvTransform.xy, vParams.x));
+#ifdef AT_TEXTURED
+  vec4 t = texture(uTextures, vec3(vUv * vUvTransform.zw + vUvTransform.xy, vParams.x));
 #ifdef AT_CUTOUT
-    // The mud texture's alpha is the mask of the mud blend, not a hole.
-    if (t.a < 0.5 && abs(vParams.x - uMudLayer) > 0.5) discard;
+  // The mud texture's alpha is the mask of the mud blend, not a hole.
+  if (t.a < 0.5 && abs(vParams.x - uMudLayer) > 0.5) discard;
 #endif
-    base.rgb *= t.rgb;
-  }
+  base.rgb *= t.rgb;
+#endif
   float mud = 0.0;
-  if (vParams.y > 0.0) {
-    vec4 m = texture(uTextures, vec3(vUv * 2.0, uMudLayer));
-    mud = clamp(vParams.y * 1.6 - 0.6 + 0.6 * m.a, 0.0, 1.0);
-    base.rgb = mix(base.rgb, m.rgb, mud);
-  }
-  vec3 col;
-  if (vEmission.a > 0.5) {
-    col = base.rgb;
-  } else {
-    vec3 N = normalize(vNormal);
-    if (!gl_FrontFacing) N = -N;
-    vec3 V = (uCameraPos - vWorldPos) / max(dist, 1e-4);
-    float ndl = max(dot(N, uSunDir), 0.0);
-    vec3 light = uAmbient + uSunColor * ndl;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 L = uLightPos[i].xyz - vWorldPos;
-      float d = length(L);
-      L /= max(d, 1e-4);
-      float att = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
-      att *= att;
-      float ndl = max(dot(N, L), 0.0);
-      if (uLightColor[i].w > -1.5) {
-        att *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-L, uLightDir[i].xyz));
-        // A beam (headlights) lights the road it grazes, not only what faces it.
-        ndl = dot(N, L) > -0.1 ? 0.35 + 0.65 * ndl : 0.0;
-      }
-      light += uLightColor[i].rgb * att * ndl;
+#ifdef AT_MUD
+  vec4 m = texture(uTextures, vec3(vUv * 2.0, uMudLayer));
+  mud = clamp(vParams.y * 1.6 - 0.6 + 0.6 * m.a, 0.0, 1.0);
+  base.rgb = mix(base.rgb, m.rgb, mud);
+#endif
+#ifdef AT_UNLIT
+  vec3 col = base.rgb;
+#else
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  float ndl = max(dot(N, uSunDir), 0.0);
+  vec3 light = uAmbient + uSunColor * ndl;
+#if AT_LIGHTS > 0
+  for (int i = 0; i < AT_LIGHTS; ++i) {
+    vec3 L = uLightPos[i].xyz - vWorldPos;
+    float d = length(L);
+    L /= max(d, 1e-4);
+    float att = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+    att *= att;
+    float ndl = max(dot(N, L), 0.0);
+    if (uLightColor[i].w > -1.5) {
+      att *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-L, uLightDir[i].xyz));
+      // A beam (headlights) lights the road it grazes, not only what faces it.
+      ndl = dot(N, L) > -0.1 ? 0.35 + 0.65 * ndl : 0.0;
     }
-    col = base.rgb * light;
-    if (vParams.z > 0.0) {
-      // Car paint, "_RimPower" from 8 (dull) to 0.5 (polished): a polished
-      // coat has a broad rim of light and a small bright sun highlight, a
-      // dull one a faint wide sheen; mud takes the shine off.
-      float gloss = clamp((8.0 - vParams.z) / 7.5, 0.0, 1.0) * (1.0 - mud);
-      float rim = pow(1.0 - max(dot(N, V), 0.0), mix(4.0, 1.5, gloss));
-      col += vRim.rgb * rim * mix(0.04, 0.75, gloss);
-      vec3 H = normalize(uSunDir + V);
-      float spec = pow(max(dot(N, H), 0.0), mix(12.0, 110.0, gloss)) * mix(0.04, 1.5, gloss);
-      col += uSunColor * spec * step(0.0, dot(N, uSunDir));
-    }
+    light += uLightColor[i].rgb * att * ndl;
   }
+#endif
+  vec3 col = base.rgb * light;
+#ifdef AT_PAINT
+  // Car paint, "_RimPower" from 8 (dull) to 0.5 (polished): a polished
+  // coat has a broad rim of light and a small bright sun highlight, a
+  // dull one a faint wide sheen; mud takes the shine off.
+  vec3 V = (uCameraPos - vWorldPos) / max(dist, 1e-4);
+  float gloss = clamp((8.0 - vParams.z) / 7.5, 0.0, 1.0) * (1.0 - mud);
+  float rim = pow(1.0 - max(dot(N, V), 0.0), mix(4.0, 1.5, gloss));
+  col += vRim.rgb * rim * mix(0.04, 0.75, gloss);
+  vec3 H = normalize(uSunDir + V);
+  float spec = pow(max(dot(N, H), 0.0), mix(12.0, 110.0, gloss)) * mix(0.04, 1.5, gloss);
+  col += uSunColor * spec * step(0.0, dot(N, uSunDir));
+#endif
+#endif
   col += vEmission.rgb * vParams.w;
-  fragColor = vec4(applyFog(col, dist), base.a);
+  fragColor = vec4(fogged(col, dist), base.a);
+#endif
 }
 )";
 
