@@ -16,13 +16,17 @@ void ColliderEvents::describe(Type<ColliderEvents>& t) {
 }
 
 void ColliderEvents::onTriggerEnter(Collider& other) {
-  if (!other.compareTag(tagToCheck)) return;
+  if (!other.compareTag(tagToCheck) || !inside_.enter(other)) return;
   enterTrig.invoke();
   handAnimationCheck = true;
 }
 
+// What came in tagged goes out through here even if it lost the tag inside
+// (a car the player left is "Untagged" when it drives off).
 void ColliderEvents::onTriggerExit(Collider& other) {
-  if (other.compareTag(tagToCheck)) exitTrig.invoke();
+  if (inside_.exit(other)) exitTrig.invoke();
 }
+
+void ColliderEvents::onDisable() { inside_.clear(); }
 
 }  // namespace at

@@ -1,8 +1,11 @@
 #pragma once
 // Trigger-to-event wiring: when a collider tagged `tagToCheck` enters this
 // object's trigger volume `enterTrig` fires (and the shared
-// handAnimationCheck flag is set); when one leaves, `exitTrig` fires.
+// handAnimationCheck flag is set); when it leaves, `exitTrig` fires. A
+// vehicle made of several colliders fires each event once per visit.
 #include <string>
+
+#include "effects/TriggerEntrants.h"
 
 #include "platform/engine/Component.h"
 #include "platform/reflect/Reflect.h"
@@ -22,6 +25,10 @@ class ColliderEvents : public Component {
 
   void onTriggerEnter(Collider& other) override;
   void onTriggerExit(Collider& other) override;
+  void onDisable() override;
+
+ private:
+  TriggerEntrants inside_;
 };
 
 }  // namespace at

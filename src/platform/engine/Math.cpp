@@ -97,6 +97,12 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+float pingPong(float t, float length) {
+  if (!(length > 0)) return 0;
+  float r = std::fmod(std::abs(t), 2 * length);
+  return length - std::abs(r - length);
+}
+
 float wrapAngle(float d) {
   d = std::fmod(d, 360.0f);
   if (d > 180.0f) d -= 360.0f;

@@ -48,5 +48,7 @@ float clamp01(float v);
 float lerpAngle(float a, float b, float t);
 // Wraps degrees into (-180, 180].
 float wrapAngle(float degrees);
+// Goes from 0 up to `length` and back as `t` grows (0 for a length of 0 or less).
+float pingPong(float t, float length);
 
 }  // namespace at
