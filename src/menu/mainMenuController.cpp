@@ -119,6 +119,8 @@ void mainMenuController::describe(Type<mainMenuController>& t) {
       .field("BuyTrailerButton", &mainMenuController::BuyTrailerButton)
       .field("TrailerIndex", &mainMenuController::TrailerIndex)
       .field("purchaseSound", &mainMenuController::purchaseSound)
+      .field("onPurchase", &mainMenuController::onPurchase)
+      .field("onRewardPaid", &mainMenuController::onRewardPaid)
       // operations
       .op("landingPanelFunction", &mainMenuController::landingPanelFunction)
       .op("playbutton", &mainMenuController::playbutton)
@@ -564,6 +566,7 @@ void mainMenuController::CallActivateRewardButton() {
   // while an earlier lock is still running.
   cancelInvoke("RewardBtnsActivated");
   invoke("RewardBtnsActivated", kRewardLock);
+  onRewardPaid.invoke();
 }
 
 void mainMenuController::RewardBtnsActivated() {
@@ -674,6 +677,7 @@ bool mainMenuController::buy(int index, const std::vector<int>& prices, const ch
     s->playOneShot(purchaseSound);
   else
     flow::reportMissing(*this, "buttonClickSource");
+  onPurchase.invoke();
   return true;
 }
 

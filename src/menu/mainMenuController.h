@@ -98,6 +98,10 @@ class mainMenuController : public Component, public ads::RewardButtons {
   Ref<GameObject> BuyTrailerButton;
   int TrailerIndex = 0;
   AudioClip purchaseSound;
+  // Fired after a truck or trailer is bought, and after a watched advert's
+  // coins are paid (the menu's coin bursts play on them).
+  SceneEvent onPurchase;
+  SceneEvent onRewardPaid;
 
   // ---- fixed values ----
   static constexpr int kCareerLevels = 15;   // the career grid's scroll range

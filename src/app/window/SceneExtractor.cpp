@@ -369,6 +369,11 @@ void SceneExtractor::addImage(Engine& e, const UiItem& item, const Image& img, g
   if (sprite.empty()) {
   } else if (sprite == "circle" || sprite == "knob" || sprite == "dot") {
     q.shape = gfx::UiShape::Ellipse;
+  } else if (sprite == "coin") {
+    // A gold coin: a disc with a darker rim in its own tint (bursts fade it).
+    q.shape = gfx::UiShape::Ellipse;
+    q.borderColor = {q.color.x * 0.72f, q.color.y * 0.6f, q.color.z * 0.35f, q.color.w};
+    q.borderWidth = std::max(1.5f, std::min(q.rect.w, q.rect.h) * 0.14f);
   } else if (sprite == "ring") {
     q.shape = gfx::UiShape::Ring;
     q.ringWidth = std::max(2.0f, std::min(q.rect.w, q.rect.h) * 0.12f);
