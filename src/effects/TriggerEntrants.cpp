@@ -37,7 +37,8 @@ bool TriggerEntrants::enter(Collider& c) {
 
 bool TriggerEntrants::exit(Collider& c) {
   forgetGone();
-  auto it = std::find_if(inside_.begin(), inside_.end(), [&](const Entry& e) { return e.collider.get() == &c; });
+  auto it =
+      std::find_if(inside_.begin(), inside_.end(), [&](const Entry& e) { return e.collider.get() == &c; });
   if (it == inside_.end()) return false;
   const GameObject* who = it->who.get();
   inside_.erase(it);
@@ -45,8 +46,9 @@ bool TriggerEntrants::exit(Collider& c) {
 }
 
 bool TriggerEntrants::empty() const {
-  return std::none_of(inside_.begin(), inside_.end(),
-                      [](const Entry& e) { return static_cast<bool>(e.collider) && static_cast<bool>(e.who); });
+  return std::none_of(inside_.begin(), inside_.end(), [](const Entry& e) {
+    return static_cast<bool>(e.collider) && static_cast<bool>(e.who);
+  });
 }
 
 }  // namespace at

@@ -31,8 +31,8 @@ class TriggerBehaviours : public at::test::EngineTest {
   }
 
   // A car of three colliders (body, cab, bumper) at z = -10, rolling along +z
-  // without gravity at 10 m/s; its tag is on its body and on the body and cab
-  // colliders (the bumper in front is left untagged, as a part may be). Its front
+  // without gravity at 10 m/s; its tag is on its body's object and on the body
+  // and bumper colliders (the cab's is left untagged, as a part may be). Its front
   // reaches the zone after 0.56 s, its back leaves it after 1.24 s.
   at::GameObject& car(const char* tag, float x = 0) {
     auto& c = engine.createObject("Car");
@@ -43,7 +43,7 @@ class TriggerBehaviours : public at::test::EngineTest {
     const Vec3 parts[] = {{0, 0, 0}, {0, 0.5f, 1}, {0, -0.3f, 2}};
     for (const Vec3& p : parts) {
       auto& part = engine.createObject("Part", &c);
-      if (p.z < 2) part.setTag(tag);
+      if (p.z != 1) part.setTag(tag);
       part.transform().setLocalPosition(p);
       part.addComponent<at::BoxCollider>().size = Vec3(1.6f, 0.6f, 0.8f);
     }
