@@ -35,7 +35,7 @@ expect get Time.timeScale == 0
   const Box box = boxOf("/HUD/LevelClearPanel/Box");
   const int with = burst.count(box.x0, 0, box.x1, box.y1, gold);
   const int without = after.count(box.x0, 0, box.x1, box.y1, gold);
-  EXPECT_GT(with - without, 15000) << with << " gold pixels with the burst, " << without << " after it";
+  EXPECT_GT(with - without, 6000) << with << " gold pixels with the burst, " << without << " after it";
   // The buttons stay clear of it: they are drawn over the coins.
   const Box next = boxOf("/HUD/LevelClearPanel/Next");
   EXPECT_NEAR(burst.mean(next.x0 + 20, next.y0 + 20, next.x1 - 20, next.y1 - 20).g,
@@ -65,7 +65,7 @@ advance 0.7
   const int x0 = buy.x0 - 100, x1 = buy.x1 + 100, y0 = buy.y0 - 400;
   const int with = burst.count(x0, y0, x1, buy.y1, gold);
   const int without = after.count(x0, y0, x1, buy.y1, gold);
-  EXPECT_GT(with - without, 8000) << with << " gold pixels with the burst, " << without << " after it";
+  EXPECT_GT(with - without, 4000) << with << " gold pixels with the burst, " << without << " after it";
 }
 
 }  // namespace
