@@ -556,6 +556,12 @@ void GameControllerNEW::gameOverOptions(int option1) {
 // ---- success ----
 
 void GameControllerNEW::LevelClear() {
+  // Two goals reached at once (or a goal and a stray event) clear the level
+  // once: the second call would start the final view and the pay again.
+  if (clearing_) {
+    log::info("{}: the level is already clearing", Component::describe());
+    return;
+  }
   ending_ = true;
   clearing_ = true;
   if (auto* cam = drivingCamera.get()) cam->gameObject().setActive(false);
@@ -564,6 +570,12 @@ void GameControllerNEW::LevelClear() {
 }
 
 void GameControllerNEW::ClearLevel() {
+  // One clear pays once and opens the next level once.
+  if (cleared_) {
+    log::info("{}: the level is already cleared", Component::describe());
+    return;
+  }
+  cleared_ = true;
   ending_ = true;
   levelFinished = true;
   show(levelClearDialogue, true);

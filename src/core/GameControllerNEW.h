@@ -208,6 +208,7 @@ class GameControllerNEW : public Component {
 
   bool ending_ = false;    // LevelClear or gameOver has run
   bool clearing_ = false;  // LevelClear has run: the clock can no longer fail the level
+  bool cleared_ = false;   // ClearLevel has run: the clear is paid and counted
 };
 
 }  // namespace at

@@ -64,9 +64,9 @@ TEST_F(AdvertCalls, LevelClearRequestsAFreshInterstitialOncePastThree) {
     int cleared;
     bool requested;
   };
-  playing();
   for (Case c : {Case{1, 3, false}, Case{3, 3, true}, Case{2, 6, true}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.cleared);
+    freshLevel();
     prefs().setInt(keys::CurrentLevel, c.level);
     prefs().setInt(keys::levelsCleared, c.cleared);
     int before = ads->requests(AdFormat::Interstitial);

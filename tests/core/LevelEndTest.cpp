@@ -101,10 +101,9 @@ TEST_F(LevelEnd, ReplayingAnOlderLevelPaysWithoutUnlocking) {
     int cleared;
     int clearedAfter;
   };
-  build();
-  frames(1);
   for (Case c : {Case{3, 5, 5}, Case{5, 5, 6}, Case{1, 1, 2}, Case{9, 4, 5}, Case{1, 14, 14}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.cleared);
+    freshLevel();
     prefs().setInt(keys::CurrentLevel, c.level);
     prefs().setInt(keys::levelsCleared, c.cleared);
     prefs().setInt(keys::coins, 100);
@@ -122,14 +121,16 @@ TEST_F(LevelEnd, LevelOfAnotherGridRaisesItsOwnCounterWhenItIsTheNewest) {
     int cleared;
     int clearedAfter;
   };
-  build([](G& g) {
+  auto parkingLevel3 = [](G& g) {
     g.progressKey = keys::levelsClearedParking;
     g.levelNumber = 3;
-  });
+  };
+  build(parkingLevel3);
   frames(1);
   EXPECT_EQ(text(gc->currentLevelText), "Level :3");
   for (Case c : {Case{3, 3, 4}, Case{3, 1, 2}, Case{3, 5, 5}, Case{3, 0, 1}}) {
     SCOPED_TRACE(testing::Message() << "parking level 3 with the counter at " << c.cleared);
+    freshLevel(parkingLevel3);
     gc->levelNumber = c.level;
     prefs().setInt(keys::CurrentLevel, 7);
     prefs().setInt(keys::levelsCleared, 7);
@@ -152,18 +153,39 @@ TEST_F(LevelEnd, StuntGridCountsTheClearsOfItsNewestLevel) {
     int cleared;
     int clearedAfter;
   };
-  build([](G& g) {
-    g.progressKey = keys::levelsClearedStunt;
-    g.progressCountsClears = true;
-  });
-  frames(1);
   for (Case c : {Case{1, 0, 1}, Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 5, 5}, Case{8, 7, 8}}) {
     SCOPED_TRACE(testing::Message() << "stunt level " << c.level << " with the counter at " << c.cleared);
+    freshLevel([](G& g) {
+      g.progressKey = keys::levelsClearedStunt;
+      g.progressCountsClears = true;
+    });
     gc->levelNumber = c.level;
     prefs().setInt(keys::levelsClearedStunt, c.cleared);
     gc->ClearLevel();
     EXPECT_EQ(prefs().getInt(keys::levelsClearedStunt), c.clearedAfter);
   }
+}
+
+// Two goals reached together, or a goal and a stray event: the level clears
+// once, pays once and opens the next level once.
+TEST_F(LevelEnd, ASecondClearInTheSameLevelPaysAndOpensNothing) {
+  playing();
+  prefs().setInt(keys::CurrentLevel, 4);
+  prefs().setInt(keys::levelsCleared, 4);
+  prefs().setInt(keys::coins, 100);
+  frames(1);
+  gc->LevelClear();
+  seconds(1);
+  gc->LevelClear();
+  seconds(4.2);
+  EXPECT_TRUE(shown(gc->levelClearDialogue));
+  EXPECT_EQ(prefs().getInt(keys::coins), 600);
+  EXPECT_EQ(prefs().getInt(keys::levelsCleared), 5);
+  seconds(5);  // no second timer is due
+  gc->ClearLevel();
+  EXPECT_EQ(prefs().getInt(keys::coins), 600);
+  EXPECT_EQ(text(gc->levelClearScore), "600");
+  EXPECT_EQ(prefs().getInt(keys::levelsCleared), 5);
 }
 
 TEST_F(LevelEnd, MusicComesBackOnlyWhenGameTimeRunsAgain) {

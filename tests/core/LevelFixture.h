@@ -131,6 +131,14 @@ class LevelTest : public ::testing::Test {
     return *gc;
   }
 
+  // The level loaded afresh with a new controller (a level clears once).
+  G& freshLevel(const std::function<void(G&)>& configure = {}) {
+    engine.loadSceneNow(1);
+    build(configure);
+    frames(1);
+    return *gc;
+  }
+
   void frames(int n) { testsupport::frames(engine, n); }
   void seconds(double s) { testsupport::seconds(engine, s); }
   // Builds, starts and skips the opening: the level is in play.

@@ -33,7 +33,7 @@ void report(int fd, Report r) {
 }
 
 // Plays the game on `dir` for ever: the menu (the first run's defaults), a
-// visit to the transport level with a dozen clears, back to the garage to buy
+// dozen visits to the transport level, each cleared, back to the garage to buy
 // what the coins allow, and round again. One action per frame.
 [[noreturn]] void play(const fs::path& dir, int fd) {
   log::setEcho(false);
@@ -43,12 +43,13 @@ void report(int fd, Report r) {
   app->runFrames(1);
   if (firstRun) report(fd, kFirstRun);
   while (true) {
-    app->engine().loadScene(kTransportScene);
-    app->runFrames(1);
-    GameControllerNEW* level = GameControllerNEW::instance.get();
-    if (!level) _exit(4);
-    level->levelNumber = 1000;  // always the newest level, so every clear opens one more
+    // A level clears once: each clear is of a level loaded afresh.
     for (int i = 0; i < kClearsPerVisit; ++i) {
+      app->engine().loadScene(kTransportScene);
+      app->runFrames(1);
+      GameControllerNEW* level = GameControllerNEW::instance.get();
+      if (!level) _exit(4);
+      level->levelNumber = 1000;  // always the newest level, so every clear opens one more
       level->ClearLevel();
       app->runFrames(1);
       report(fd, kClear);
