@@ -4,9 +4,11 @@
 // the picture judged by simple measures (a region's colour, where bright
 // text lies). Skipped on machines without a display or OpenGL.
 //
-// AT_SCREENSHOTS=DIR keeps every picture taken, as DIR/<test>-<n>.png.
+// AT_SCREENSHOTS=DIR keeps every picture taken, as DIR/<test>-<n>.png (the
+// test's name with '/' and other characters unfit for a file name as '_').
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -126,12 +128,24 @@ class ScreenTest : public ::testing::Test {
     Picture p{renderer_->capture()};
     if (const char* dir = std::getenv("AT_SCREENSHOTS")) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::filesystem::create_directories(dir);
-      const std::string file = std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + "-" +
+      std::error_code made;
+      std::filesystem::create_directories(dir, made);
+      const std::string file = std::string(dir) + "/" +
+                               fileSafe(std::string(info->test_suite_name()) + "." + info->name()) + "-" +
                                std::to_string(++shots_) + ".png";
-      gfx::writePng(file, p.image);
+      // Asked for and not written is a failure, not a silent gap in the set.
+      std::string error;
+      if (!gfx::writePng(file, p.image, &error))
+        ADD_FAILURE() << "AT_SCREENSHOTS: cannot write " << file << ": " << error;
     }
     return p;
+  }
+  // A test's name as a file name: parameterised tests hold '/' (and their
+  // parameters may hold anything), which would name folders that are not there.
+  static std::string fileSafe(std::string name) {
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') c = '_';
+    return name;
   }
   Engine& engine() { return app_->engine(); }
   // Where an interface object lies on the picture (pixels from the top left).
