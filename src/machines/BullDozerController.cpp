@@ -45,8 +45,8 @@ void BullDozerController::awake() {
 void BullDozerController::start() { playerNeedsRotation = false; }
 
 std::vector<GameObject*> BullDozerController::partsOf(int button) const {
-  if (button == 1 || button == 2) return {bullDozerArm.get()};
-  if (button == 3 || button == 4) return {bullDozerCup.get()};
+  if (button == Button::ArmUp || button == Button::ArmDown) return {bullDozerArm.get()};
+  if (button == Button::CupDown || button == Button::CupUp) return {bullDozerCup.get()};
   return {};
 }
 
@@ -84,16 +84,16 @@ void BullDozerController::applyButton(int button, float dt) {
   auto x = [](GameObject& part) { return part.transform().localRotation().x; };
   auto pitch = [](GameObject& part, float degrees) { part.transform().rotate(Vec3(degrees, 0, 0)); };
   switch (button) {
-    case 1:
+    case Button::ArmUp:
       if (arm && x(*arm) > armUpLimit) pitch(*arm, -bullDozerArmTorqueValue * dt);
       break;
-    case 2:
+    case Button::ArmDown:
       if (arm && x(*arm) < armDownLimit) pitch(*arm, bullDozerArmTorqueValue * dt);
       break;
-    case 3:
+    case Button::CupDown:
       if (cup && x(*cup) < cupDownLimit) pitch(*cup, bullDozerCupTorqueValue * dt);
       break;
-    case 4:
+    case Button::CupUp:
       if (cup && x(*cup) > cupUpLimit) pitch(*cup, -bullDozerCupTorqueValue * dt);
       break;
     default:

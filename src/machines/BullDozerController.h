@@ -38,6 +38,15 @@ class BullDozerController : public CS_Controller {
   float cupDownLimit = 0.3f;
   int canvasButtonValue = 0;
   std::vector<int> CanvasbuttonsPressed;
+
+  // The panel's hold buttons, by the number each passes to startRotating
+  // (the scene's buttons call it with these numbers).
+  struct Button {
+    static constexpr int ArmUp = 1;
+    static constexpr int ArmDown = 2;
+    static constexpr int CupDown = 3;
+    static constexpr int CupUp = 4;
+  };
   bool playerNeedsRotation = false;
   MaterialRef toBeChangeWith;  // the highlight
   MaterialRef tempMaterial;

@@ -98,20 +98,20 @@ void ExcavatorController::releaseButton(int button) {
 std::vector<GameObject*> ExcavatorController::highlightedOf(int button) const {
   GameObject* part = nullptr;
   switch (button) {
-    case 1:
-    case 2:
+    case Button::TurnLeft:
+    case Button::TurnRight:
       part = excavatorBody.get();
       break;
-    case 3:
-    case 4:
+    case Button::BoomUp:
+    case Button::BoomDown:
       part = excavatorArm.get();
       break;
-    case 5:
-    case 6:
+    case Button::BucketUp:
+    case Button::BucketDown:
       part = excavatorBucket.get();
       break;
-    case 7:
-    case 8:
+    case Button::DipperClose:
+    case Button::DipperFar:
       part = excavatorForeArm.get();
       break;
     default:
@@ -133,8 +133,8 @@ void ExcavatorController::fixedUpdate() {
   if (!isInitiated) return;
   const float dt = Time::deltaTime();
   if (playerNeedsRotation) applyButton(canvasButtonValue, dt);
-  if (startCupRotationUp) applyButton(5, dt);
-  if (startCupRotationDown) applyButton(6, dt);
+  if (startCupRotationUp) applyButton(Button::BucketUp, dt);
+  if (startCupRotationDown) applyButton(Button::BucketDown, dt);
   VehicleController* vehicle = vehicleController.get();
   if (!vehicle) {
     if (!warnedNoVehicle_) log::error("{} has no vehicleController; the tracks stand still", describe());
@@ -147,32 +147,33 @@ void ExcavatorController::fixedUpdate() {
 void ExcavatorController::applyButton(int button, float dt) {
   GameObject* part = nullptr;
   switch (button) {
-    case 1:
-    case 2:
+    case Button::TurnLeft:
+    case Button::TurnRight:
       if ((part = excavatorBody.get()))
-        part->transform().rotate(Vec3(0, (button == 1 ? -1.0f : 1.0f) * excavatorBodyTorqueValue * dt, 0));
+        part->transform().rotate(
+            Vec3(0, (button == Button::TurnLeft ? -1.0f : 1.0f) * excavatorBodyTorqueValue * dt, 0));
       break;
-    case 3:
+    case Button::BoomUp:
       if ((part = excavatorArm.get()) && quatX(*part) < armUpLimit)
         pitch(*part, excavatorArmTorqueValue * dt);
       break;
-    case 4:
+    case Button::BoomDown:
       if ((part = excavatorArm.get()) && quatX(*part) > armDownLimit)
         pitch(*part, -excavatorArmTorqueValue * dt);
       break;
-    case 5:
+    case Button::BucketUp:
       if ((part = excavatorBucket.get()) && quatX(*part) <= bucketUpLimit)
         pitch(*part, -excavatorBucketTorqueValue * dt);
       break;
-    case 6:
+    case Button::BucketDown:
       if ((part = excavatorBucket.get()) && quatX(*part) >= bucketDownLimit)
         pitch(*part, excavatorBucketTorqueValue * dt);
       break;
-    case 7:
+    case Button::DipperClose:
       if ((part = excavatorForeArm.get()) && quatX(*part) < foreArmCloseLimit)
         pitch(*part, excavatorForeArmTorqueValue * dt);
       break;
-    case 8:
+    case Button::DipperFar:
       if ((part = excavatorForeArm.get()) && quatX(*part) > foreArmFarLimit)
         pitch(*part, -excavatorForeArmTorqueValue * dt);
       break;

@@ -58,9 +58,22 @@ class ExcavatorController : public CS_Controller {
   std::vector<int> CanvasbuttonsPressed;
   std::vector<int> materialsChangedList;
   bool playerNeedsRotation = false;
-  bool startCupRotationUp = false;    // turn the bucket as button 5 does; buttons ignored
-  bool startCupRotationDown = false;  // turn the bucket as button 6 does; buttons ignored
+  bool startCupRotationUp = false;    // turn the bucket as BucketUp does; buttons ignored
+  bool startCupRotationDown = false;  // turn the bucket as BucketDown does; buttons ignored
   Ref<LineRendererArrow> rendererArrow;
+
+  // The panel's hold buttons, by the number each passes to startRotating
+  // (the scene's buttons call it with these numbers).
+  struct Button {
+    static constexpr int TurnLeft = 1;
+    static constexpr int TurnRight = 2;
+    static constexpr int BoomUp = 3;
+    static constexpr int BoomDown = 4;
+    static constexpr int BucketUp = 5;
+    static constexpr int BucketDown = 6;
+    static constexpr int DipperClose = 7;
+    static constexpr int DipperFar = 8;
+  };
 
   static constexpr float kTrackSpeed = 2.0f;    // km/h; slower tracks stand still
   static constexpr float kTrackScroll = 0.01f;  // texture offset per physics step
