@@ -57,8 +57,8 @@ int checkContent(const AppOptions& options, const std::filesystem::path& executa
     App app(o, executable);
     auto problems = app.content().check();
     for (auto& p : problems) std::fprintf(stderr, "content: %s\n", p.c_str());
-    std::printf("content check: %d scenes, %zu templates, %zu problems\n", app.content().sceneCount(),
-                app.content().templateNames().size(), problems.size());
+    std::printf("content check: %d scenes, %zu templates, %zu problems in %s\n", app.content().sceneCount(),
+                app.content().templateNames().size(), problems.size(), app.content().dir().string().c_str());
     return problems.empty() ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "content: %s\n", e.what());

@@ -326,12 +326,14 @@ std::vector<std::string> ContentLibrary::check() {
 fs::path ContentLibrary::locate(const fs::path& executable) {
   std::error_code ec;
   fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
+  // Beside the binary first (a build links its content there), then the
+  // share folder of the prefix the binary is installed in; the source tree
+  // last, for test binaries deep inside a build.
   for (const fs::path& candidate :
-       {exeDir / "content", exeDir / ".." / "content", exeDir / ".." / "share" / "armytransport" / "content",
-        fs::path(AT_SOURCE_CONTENT_DIR)}) {
+       {exeDir / "content", exeDir / AT_INSTALLED_CONTENT_DIR, fs::path(AT_SOURCE_CONTENT_DIR)}) {
     if (fs::exists(candidate / "buildlist.json", ec)) return fs::weakly_canonical(candidate, ec);
   }
-  return fs::path(AT_SOURCE_CONTENT_DIR);
+  return exeDir / AT_INSTALLED_CONTENT_DIR;
 }
 
 }  // namespace at
