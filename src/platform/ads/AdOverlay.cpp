@@ -228,8 +228,8 @@ GameObject* buildConsentForm(GameObject& overlay, std::function<void()> onConsen
        TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.1f, 1}, FontStyle::Bold);
   text(uiObject("Body", panel, place(Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(980, 300))),
        "Army Car Transport shows adverts to stay free. With your consent the adverts can be chosen for you; "
-       "without it you still get adverts, just less suited to you. You can change your mind when the game "
-       "asks again.",
+       "without it you still get adverts, just less suited to you. The game keeps your answer and asks "
+       "again only if the saved game is removed.",
        30, TextAnchor::MiddleCenter, Color{0.2f, 0.2f, 0.2f, 1});
   auto choice = [&](const char* name, const char* label, float x, Color c, std::function<void()> f,
                     const char* key) -> Button& {
