@@ -10,6 +10,7 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/src/install ${CMAKE_BINARY_DIR}/src/install
 install(TARGETS armytransport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Debian keeps games in /usr/games: a link there finds the one in bin/.
 file(RELATIVE_PATH at_games_to_bin ${CMAKE_INSTALL_PREFIX}/games ${CMAKE_INSTALL_FULL_BINDIR}/armytransport)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK ${at_games_to_bin} ${CMAKE_BINARY_DIR}/packaging/armytransport SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/armytransport DESTINATION games)
 # The content, without the generators that wrote some of its scenes.
