@@ -288,10 +288,12 @@ void FocusNavigator::placeMark() {
     if (mark && mark->activeSelf()) mark->setActive(false);
     return;
   }
-  if (!mark) mark = makeMark(*sel);
-  if (mark->transform().parent() != &sel->transform()) {
+  const bool made = !mark;
+  if (made) mark = makeMark(*sel);
+  if (made || mark->transform().parent() != &sel->transform()) {
     mark->transform().setParent(&sel->transform(), false);
-    // Under the control's own key cap, so the frame never hides it.
+    // Under the control's own key cap, so the frame never hides it (also when
+    // the frame is first made, on the control that has the focus then).
     if (Transform* cap = sel->transform().find("KeyHint"))
       mark->transform().setSiblingIndex(cap->siblingIndex());
   }

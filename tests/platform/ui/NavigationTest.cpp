@@ -88,6 +88,33 @@ TEST_F(Navigation, TheTopScreenTakesTheFocusAndGivesItBack) {
   EXPECT_EQ(selected(), &chosen.gameObject());
 }
 
+// The frame never hides a control's own key cap: it lies beneath it from the
+// first frame it is made on, and after it moves on. Its own ENTER cap shows
+// only where the control's cap does not say Return already.
+TEST_F(Navigation, TheFocusFrameLiesUnderTheControlsKeyCap) {
+  auto& panel = screen("Panel");
+  auto& go = button("Go", {100, 600}, {300, 100}, probe, &panel.gameObject());
+  auto& quit = button("Quit", {100, 400}, {300, 100}, probe, &panel.gameObject());
+  keys(go, {"return"});
+  keys(quit, {"q"});
+  frame();
+  auto below = [](at::Button& b) {
+    at::Transform* cap = b.transform().find("KeyHint");
+    at::Transform* mark = b.transform().find("FocusMark");
+    return cap && mark && mark->siblingIndex() < cap->siblingIndex();
+  };
+  auto markCapShown = [&] {
+    return events.navigator().focusMark()->transform().find("Key")->gameObject().activeSelf();
+  };
+  ASSERT_EQ(selected(), &go.gameObject());
+  EXPECT_TRUE(below(go));
+  EXPECT_FALSE(markCapShown());  // one ENTER, the button's own
+  tapKey("down");
+  ASSERT_EQ(selected(), &quit.gameObject());
+  EXPECT_TRUE(below(quit));
+  EXPECT_TRUE(markCapShown());
+}
+
 TEST_F(Navigation, AFocusLostToTheMouseComesBackWithTheFirstMove) {
   auto& menu = screen("Menu");
   auto& play = button("Play", {100, 600}, {300, 100}, probe, &menu.gameObject());
