@@ -398,7 +398,8 @@ BENCHMARK(BM_GameFrameBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // Career levels in play (3: the loaded truck in the port town's yard by day
 // in the rain; 2 at dusk; 6, the ship at night), whole frames at 1280x720: engine, extraction and drawing,
 // each frame exactly 1/60 s of game time so that the pictures are the same every run. AT_LEVEL_BENCH_PNG=FILE
-// writes the first measured frame (a %d in FILE becomes the level's number).
+// writes the first measured frame (a %d in FILE becomes the level's number);
+// AT_RENDER_PASSES=1 adds each pass's processor time (counters ms_<pass>).
 void BM_GameFrameLevel(benchmark::State& state) {
   Context& ctx = context();
   if (!ctx.renderer) {
@@ -428,6 +429,11 @@ void BM_GameFrameLevel(benchmark::State& state) {
     glFinish();
   };
   for (int i = 0; i < 3; ++i) frame();  // first uploads
+  // AT_RENDER_PASSES=1 adds the processor time of each pass (run with
+  // LP_NUM_THREADS=0 so that Mesa rasterises in this thread).
+  const bool passes = std::getenv("AT_RENDER_PASSES") != nullptr;
+  ctx.renderer->setTimingPasses(passes);
+  double passMs[at::gfx::kRenderPassCount] = {};
   if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) {
     std::string file = out;
     if (auto at = file.find("%d"); at != std::string::npos) file.replace(at, 2, std::to_string(number));
@@ -439,7 +445,13 @@ void BM_GameFrameLevel(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    for (int p = 0; p < at::gfx::kRenderPassCount; ++p) passMs[p] += ctx.renderer->stats().passMs[p];
   }
+  ctx.renderer->setTimingPasses(false);
+  if (passes && !ms.empty())
+    for (int p = 0; p < at::gfx::kRenderPassCount; ++p)
+      state.counters[std::string("ms_") + at::gfx::renderPassName(static_cast<at::gfx::RenderPass>(p))] =
+          passMs[p] / static_cast<double>(ms.size());
   // Processor time of every thread (the rasteriser's too): steadier than
   // wall time on a machine that others share.
   if (!ms.empty())

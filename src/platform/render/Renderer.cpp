@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include <time.h>
+
 namespace at::gfx {
 
 namespace {
@@ -97,7 +99,22 @@ unsigned materialVariant(const Material& m, bool cutout) {
 unsigned lightsBucket(int count) { return count <= 0 ? 0u : count <= 2 ? 1u : count <= 4 ? 2u : 3u; }
 int bucketLights(unsigned bucket) { return bucket == 0 ? 0 : 1 << bucket; }
 
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
+
+const char* renderPassName(RenderPass p) {
+  static constexpr const char* kNames[kRenderPassCount] = {"clear",     "targets", "opaque",  "sky",
+                                                           "shadows",   "lines",   "blended", "particles",
+                                                           "interface", "present"};
+  const auto i = static_cast<int>(p);
+  return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
+}
 
 // ---------------------------------------------------------------------------
 
@@ -116,6 +133,21 @@ struct Renderer::Impl {
   RenderTarget scene;  // the world before the interface, when it is not drawn straight into the frame
   std::map<int, RenderTarget> targets;
   RenderStats stats;
+  // Pass timing (benchmarks): each pass is finished before the next starts.
+  bool timingPasses = false;
+  double passClock = 0;
+  void startPasses() {
+    if (!timingPasses) return;
+    glFinish();
+    passClock = threadCpuMs();
+  }
+  void endPass(RenderPass p) {
+    if (!timingPasses) return;
+    glFinish();
+    const double now = threadCpuMs();
+    stats.passMs[static_cast<int>(p)] += now - passClock;
+    passClock = now;
+  }
 
   // Scratch, kept to avoid reallocating every frame.
   std::vector<MeshInstanceGpu> instances;
@@ -134,7 +166,8 @@ struct Renderer::Impl {
   void uploadTextures();
   void ensureTarget(RenderTarget& t, glm::ivec2 size);
   void ensureMultisampled(RenderTarget& t, glm::ivec2 size, int samples);
-  void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize);
+  // A view into a render target is timed whole, as RenderPass::Targets.
+  void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize, bool intoTarget);
   void drawSky(const DrawList& list, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   Program& meshProgram(unsigned variant);
@@ -628,7 +661,9 @@ void Renderer::Impl::drawLines(const DrawList& list, const glm::mat4& viewProj, 
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize) {
+void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize,
+                                bool intoTarget) {
+  auto done = [&](RenderPass p) { endPass(intoTarget ? RenderPass::Targets : p); };
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const Rect& vr = view.viewport;
   const int x = static_cast<int>(std::lround(vr.x * static_cast<float>(targetSize.x)));
@@ -646,17 +681,24 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  done(RenderPass::Clear);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const glm::mat4 viewProj = view.camera.projection(aspect) * view.camera.view();
   // The sky goes after the opaque meshes: the depth test then spares it
   // every pixel they already cover.
   prepareMeshes(list, view, viewProj);
   drawOpaqueMeshes(list, view, viewProj);
+  done(RenderPass::Opaque);
   if (view.clear == ClearMode::Sky) drawSky(list, viewProj);
+  done(RenderPass::Sky);
   drawShadows(list, viewProj, view.camera);
+  done(RenderPass::Shadows);
   drawLines(list, viewProj, view.camera);
+  done(RenderPass::Lines);
   drawBlendedMeshes(list, view, viewProj);
+  done(RenderPass::Blended);
   if (view.particles) particles.draw(list, viewProj, view.camera, stats);
+  done(RenderPass::Particles);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -718,6 +760,7 @@ void Renderer::replaceMesh(MeshId id, const MeshData& mesh) {
 void Renderer::render(const DrawList& list, glm::ivec2 size) {
   Impl& r = *impl_;
   r.stats = {};
+  r.startPasses();
   size = glm::max(size, glm::ivec2(1));
   r.ui.beginFrame();
   r.ensureTarget(r.frame, size);
@@ -746,6 +789,7 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
     glViewport(0, 0, world->size.x, world->size.y);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  r.endPass(RenderPass::Clear);
 
   // Views into render targets first, so the interface can show them this frame.
   for (int pass = 0; pass < 2; ++pass) {
@@ -754,9 +798,9 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
       if (v.target >= 0) {
         RenderTarget& t = r.targets[v.target];
         r.ensureTarget(t, v.targetSize);
-        r.renderView(list, v, t.fbo, t.size);
+        r.renderView(list, v, t.fbo, t.size, true);
       } else {
-        r.renderView(list, v, world->fbo, world->size);
+        r.renderView(list, v, world->fbo, world->size, false);
       }
     }
   }
@@ -775,13 +819,17 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
         return it == r.targets.end() ? 0u : it->second.color;
       },
       r.stats);
+  r.endPass(RenderPass::Interface);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
+  r.endPass(RenderPass::Present);
 }
+
+void Renderer::setTimingPasses(bool on) { impl_->timingPasses = on; }
 
 Image Renderer::capture() const {
   const RenderTarget& f = impl_->frame;

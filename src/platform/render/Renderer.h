@@ -17,12 +17,21 @@ namespace at::gfx {
 //   Fast      at 70 % of the window's resolution, scaled up, for slow machines.
 enum class RenderQuality { Standard, Smooth, Fast };
 
+// The parts of a frame, for timing them (see Renderer::setTimingPasses).
+enum class RenderPass { Clear, Targets, Opaque, Sky, Shadows, Lines, Blended, Particles, Interface, Present };
+inline constexpr int kRenderPassCount = 10;
+const char* renderPassName(RenderPass p);
+
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;  // mesh instances drawn (after culling)
   int culled = 0;     // mesh instances outside every frustum
   int particles = 0;
   int uiQuads = 0;
+  // Processor time of the calling thread in each pass, when timed. With
+  // LP_NUM_THREADS=0 Mesa's software rasteriser works in that thread, so
+  // this is all the pass costs.
+  double passMs[kRenderPassCount] = {};
 };
 
 class Renderer {
@@ -43,6 +52,9 @@ class Renderer {
   // (the window). Swapping buffers is the window's job.
   void render(const DrawList& list, glm::ivec2 size);
   void setQuality(RenderQuality q) { quality_ = q; }
+  // Finishes each pass before the next to time it (benchmarks only: it
+  // stops the passes from overlapping).
+  void setTimingPasses(bool on);
   RenderQuality quality() const { return quality_; }
   // The last frame, top row first, opaque.
   Image capture() const;
