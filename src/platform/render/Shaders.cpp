@@ -420,6 +420,7 @@ float shapeDistance(vec2 p, vec2 h, float radius, int kind, float ringWidth) {
     vec2 q = abs(p) - h + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   }
+#ifndef AT_UI_PLAIN
   if (kind == 2 || kind == 3) {
     float k = length(p / h);
     float d = (k - 1.0) * min(h.x, h.y);
@@ -432,12 +433,18 @@ float shapeDistance(vec2 p, vec2 h, float radius, int kind, float ringWidth) {
     float edge = max(abs(n.x) * 2.0 - n.y - 1.0, n.y - 1.0);
     return edge * min(h.x, h.y) * 0.5;
   }
+#endif
   vec2 q = abs(p) - h;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
 }
 
 void main() {
   vec4 col = vColor;
+#ifdef AT_UI_TEXT
+  fragColor = vec4(col.rgb, col.a * texture(uAtlas, vUv).r);
+  if (fragColor.a < 0.004) discard;
+#else
+#ifndef AT_UI_PLAIN
   int source = int(vMode.x + 0.5);
   if (source == 1) {
     fragColor = vec4(col.rgb, col.a * texture(uAtlas, vUv).r);
@@ -446,9 +453,11 @@ void main() {
   }
   if (source == 2) col *= texture(uTextures, vec3(vUv, vMode.y));
   else if (source == 3) col *= vec4(texture(uTarget, vUv).rgb, 1.0);
+#endif
 
   vec2 h = vShape.xy;
   int kind = int(vShape.w + 0.5);
+#ifndef AT_UI_PLAIN
   if (kind == 5 || kind == 6) {
     vec2 f = vLocal / max(h, vec2(1e-4)) * 0.5 + 0.5;  // 0..1, y down
     if (kind == 5) {
@@ -457,8 +466,10 @@ void main() {
       col.rgb = (1.0 - f.y) * mix(vec3(1.0), col.rgb, f.x);
     }
   }
+#endif
   float d = shapeDistance(vLocal, h, vShape.z, kind, vMode.w);
   float alpha = clamp(0.5 - d, 0.0, 1.0);
+#ifndef AT_UI_PLAIN
   if (vMode.z > 0.0) col = mix(vBorderColor, col, clamp(0.5 - (d + vMode.z), 0.0, 1.0));
 
   int method = int(vFill.x + 0.5);
@@ -480,8 +491,10 @@ void main() {
       if (delta > amount * sweep || amount <= 0.0) discard;
     }
   }
+#endif
   fragColor = vec4(col.rgb, col.a * alpha);
   if (fragColor.a < 0.004) discard;
+#endif
 }
 )";
 

@@ -19,10 +19,15 @@ std::uint8_t toByte(float v) {
 
 void UiPass::init() {
   program_.build("interface", shaders::kUiVertex, shaders::kUiFragment);
-  program_.use();
-  program_.set("uAtlas", 0);
-  program_.set("uTextures", 1);
-  program_.set("uTarget", 2);
+  plainProgram_.build("interface panels", shaders::kUiVertex, shaders::kUiFragment,
+                      "#define AT_UI_PLAIN 1\n");
+  textProgram_.build("interface text", shaders::kUiVertex, shaders::kUiFragment, "#define AT_UI_TEXT 1\n");
+  for (Program* p : {&program_, &plainProgram_, &textProgram_}) {
+    p->use();
+    p->set("uAtlas", 0);
+    p->set("uTextures", 1);
+    p->set("uTarget", 2);
+  }
 
   for (int i = 0; i < 4; ++i) fonts_[i] = Font::loadDefault(i & 1, i & 2);
 
@@ -70,7 +75,18 @@ void UiPass::destroy() {
   glDeleteBuffers(2, bufs);
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   vao_ = vbo_ = ebo_ = atlasTexture_ = 0;
-  program_.destroy();
+  for (Program* p : {&program_, &plainProgram_, &textProgram_}) p->destroy();
+}
+
+UiPass::Form UiPass::formOf(const UiQuad& q, bool fromTarget) {
+  const bool plain = !fromTarget && q.texture == TextureKind::None &&
+                     (q.shape == UiShape::Rect || q.shape == UiShape::RoundedRect) && q.borderWidth <= 0.0f &&
+                     q.fill == FillMethod::None;
+  return plain ? Form::Plain : Form::General;
+}
+
+Program& UiPass::program(Form f) {
+  return f == Form::Text ? textProgram_ : f == Form::Plain ? plainProgram_ : program_;
 }
 
 void UiPass::addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats) {
@@ -193,15 +209,18 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
     bool clip;
     Rect clipRect;
     int target;
+    Form form;
   };
   std::vector<UiBatch> uiBatches;
   data_.clear();
   for (const UiElement& e : list.ui) {
     const std::size_t before = data_.size() / 4;
     int target = -1;
+    Form form = Form::Text;
     if (const auto* q = std::get_if<UiQuad>(&e.item)) {
       if (q->renderTarget >= 0 && targetTexture(q->renderTarget)) target = q->renderTarget;
       addQuad(*q, target >= 0, stats);
+      form = formOf(*q, target >= 0);
     } else {
       addText(std::get<UiText>(e.item), stats);
     }
@@ -213,11 +232,12 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
          (uiBatches.back().clipRect.x == e.clipRect.x && uiBatches.back().clipRect.y == e.clipRect.y &&
           uiBatches.back().clipRect.w == e.clipRect.w && uiBatches.back().clipRect.h == e.clipRect.h));
     const bool sameTarget = !uiBatches.empty() && (target < 0 || uiBatches.back().target == target);
-    if (sameClip && sameTarget) {
+    const bool sameForm = !uiBatches.empty() && uiBatches.back().form == form;
+    if (sameClip && sameTarget && sameForm) {
       uiBatches.back().quadCount += added;
       if (target >= 0) uiBatches.back().target = target;
     } else {
-      uiBatches.push_back({before, added, e.clip, e.clipRect, target});
+      uiBatches.push_back({before, added, e.clip, e.clipRect, target, form});
     }
   }
   if (data_.empty()) return;
@@ -255,13 +275,20 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  program_.set("uScreen", glm::vec2(size));
+  for (Program* p : {&program_, &plainProgram_, &textProgram_}) {
+    p->use();
+    p->set("uScreen", glm::vec2(size));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
+  const Program* inUse = nullptr;
   for (const UiBatch& b : uiBatches) {
+    if (Program& p = program(b.form); &p != inUse) {
+      p.use();
+      inUse = &p;
+    }
     if (b.clip) {
       const int cx = static_cast<int>(std::floor(b.clipRect.x));
       const int cw = std::max(0, static_cast<int>(std::ceil(b.clipRect.x + b.clipRect.w)) - cx);

@@ -40,7 +40,13 @@ class UiPass {
   void addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats);
   void addText(const UiText& t, RenderStats& stats);
 
-  Program program_;
+  // The interface program in three forms: the software rasteriser works
+  // every side of a branch, so glyphs and plain panels (flat colour, square
+  // or rounded, no border, no fill) get programs of their own.
+  enum class Form { General, Plain, Text };
+  static Form formOf(const UiQuad& q, bool fromTarget);
+  Program program_, plainProgram_, textProgram_;
+  Program& program(Form f);
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, atlasTexture_ = 0;
   std::size_t capacity_ = 0, indexCapacity_ = 0;
   std::unique_ptr<Font> fonts_[4];  // regular, bold, oblique, bold oblique
