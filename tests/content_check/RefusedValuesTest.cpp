@@ -1,14 +1,13 @@
 // Values no content may hold are refused by the content check, each with the
 // file, the object and the field (or the line) where it stands.
 #include <gmock/gmock.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/log/Log.h"
+#include "support/FolderTest.h"
 
 namespace at::test {
 namespace {
@@ -17,23 +16,18 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 // A content folder of two scenes: the one under test, and a menu to point at.
-class ContentFolder : public ::testing::Test {
+class ContentFolder : public testsupport::FolderTest {
  protected:
+  ContentFolder() : FolderTest("content-check-") {}
+
   void SetUp() override {
-    log::setEcho(false);
-    std::string pattern = (fs::temp_directory_path() / "content-check-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    FolderTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories(dir_ / "scenes");
     write(
         "buildlist.json",
         R"({"scenes": [{"name": "Test", "file": "scenes/test.json"}, {"name": "Menu", "file": "scenes/menu.json"}]})");
     write("scenes/menu.json", R"({"objects": []})");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    log::setEcho(true);
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
 
@@ -42,8 +36,6 @@ class ContentFolder : public ::testing::Test {
     write("scenes/test.json", "{\"objects\": [" + objects + "]}");
     return ContentLibrary(dir_).check();
   }
-
-  fs::path dir_;
 };
 
 std::string nested(int levels) {

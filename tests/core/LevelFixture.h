@@ -24,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "shared/SavedKeys.h"
+#include "support/CodeScenes.h"
 #include "support/Frames.h"
 
 namespace coretest {
@@ -31,37 +32,9 @@ namespace coretest {
 using testsupport::kFrame;
 
 // Scenes 0..3 ("Welcome", "Transport", "Menu", "Desert"), each one marker object.
-class EmptyScenes : public at::SceneSource {
+class EmptyScenes : public testsupport::CodeScenes {
  public:
-  std::vector<std::string> names{"Welcome", "Transport", "Menu", "Desert"};
-  int sceneCount() const override { return static_cast<int>(names.size()); }
-  std::optional<int> indexOf(const std::string& name) const override {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i);
-    return std::nullopt;
-  }
-  std::string nameOf(int index) const override {
-    return index >= 0 && index < sceneCount() ? names[static_cast<size_t>(index)] : std::string();
-  }
-  std::optional<at::BuiltObjects> buildScene(int index, std::string& error) override {
-    if (index < 0 || index >= sceneCount()) {
-      error = "no scene " + std::to_string(index);
-      return std::nullopt;
-    }
-    at::BuiltObjects b;
-    b.all.push_back(std::make_unique<at::GameObject>(names[static_cast<size_t>(index)] + "Marker"));
-    b.roots.push_back(b.all.back().get());
-    return b;
-  }
-  std::optional<at::BuiltObjects> buildTemplate(const at::TemplateAsset&, std::string& error) override {
-    error = "no templates";
-    return std::nullopt;
-  }
-  std::optional<at::BuiltObjects> cloneObject(const at::GameObject&, std::string& error) override {
-    error = "no cloning";
-    return std::nullopt;
-  }
-  at::TemplateRef findTemplate(const std::string&) override { return {}; }
+  EmptyScenes() : CodeScenes({"Welcome", "Transport", "Menu", "Desert"}, "Marker") {}
 };
 
 class LevelTest : public ::testing::Test {

@@ -9,48 +9,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphic.h"
+#include "support/CodeScenes.h"
 #include "support/Frames.h"
 
 namespace menutest {
 
 using testsupport::kFrame;
 
-// A build list whose scenes each hold one root object named after the scene.
-class CodeScenes : public at::SceneSource {
- public:
-  explicit CodeScenes(std::vector<std::string> names) : names_(std::move(names)) {}
-  int sceneCount() const override { return static_cast<int>(names_.size()); }
-  std::optional<int> indexOf(const std::string& name) const override {
-    for (size_t i = 0; i < names_.size(); ++i)
-      if (names_[i] == name) return static_cast<int>(i);
-    return std::nullopt;
-  }
-  std::string nameOf(int index) const override {
-    return index >= 0 && index < sceneCount() ? names_[static_cast<size_t>(index)] : std::string();
-  }
-  std::optional<at::BuiltObjects> buildScene(int index, std::string& error) override {
-    if (index < 0 || index >= sceneCount()) {
-      error = "no such scene";
-      return std::nullopt;
-    }
-    at::BuiltObjects b;
-    b.all.push_back(std::make_unique<at::GameObject>(names_[static_cast<size_t>(index)]));
-    b.roots.push_back(b.all.back().get());
-    return b;
-  }
-  std::optional<at::BuiltObjects> buildTemplate(const at::TemplateAsset&, std::string& error) override {
-    error = "no templates here";
-    return std::nullopt;
-  }
-  std::optional<at::BuiltObjects> cloneObject(const at::GameObject&, std::string& error) override {
-    error = "no cloning here";
-    return std::nullopt;
-  }
-  at::TemplateRef findTemplate(const std::string&) override { return {}; }
-
- private:
-  std::vector<std::string> names_;
-};
+using testsupport::CodeScenes;
 
 // The game's build list: welcome, transport, menu, then numbered extras.
 inline std::shared_ptr<CodeScenes> gameScenes(int extra = 0) {

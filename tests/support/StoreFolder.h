@@ -1,9 +1,9 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// The store tests' fresh folder (FolderTest) with the database file's place
+// in it, and a private file system to fill up or make read-only.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,24 +13,14 @@
 #include <iterator>
 #include <string>
 
-#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FolderTest.h"
 
 namespace at::test {
 
-class StoreFolder : public ::testing::Test {
+class StoreFolder : public testsupport::FolderTest {
  protected:
-  void SetUp() override {
-    log::setEcho(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "store-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    log::setEcho(true);
-  }
+  StoreFolder() : FolderTest("store-test-") {}
 
   std::filesystem::path dbFile() const { return dir_ / "settings.db"; }
 
@@ -41,8 +31,6 @@ class StoreFolder : public ::testing::Test {
   static void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
   }
-
-  std::filesystem::path dir_;
 };
 
 // Runs `body` in a child process that has a private file system of `size`

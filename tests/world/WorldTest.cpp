@@ -20,6 +20,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Scrollbar.h"
 #include "shared/SavedKeys.h"
+#include "support/CodeScenes.h"
 #include "support/Frames.h"
 #include "support/TempContent.h"
 #include "world/ChangeSkyBox.h"
@@ -38,38 +39,10 @@ using testsupport::runUntil;
 using testsupport::TempContent;
 
 // Three scenes by number, each one root object named after it.
-class NumberedScenes : public SceneSource {
- public:
-  int sceneCount() const override { return 3; }
-  std::optional<int> indexOf(const std::string& name) const override {
-    for (int i = 0; i < 3; ++i)
-      if (nameOf(i) == name) return i;
-    return std::nullopt;
-  }
-  std::string nameOf(int index) const override {
-    static const char* names[] = {"Welcome", "Transport", "MainMenu"};
-    return index >= 0 && index < 3 ? names[index] : "";
-  }
-  std::optional<BuiltObjects> buildScene(int index, std::string& error) override {
-    if (index < 0 || index >= 3) {
-      error = "no such scene";
-      return std::nullopt;
-    }
-    BuiltObjects b;
-    b.all.push_back(std::make_unique<GameObject>(nameOf(index)));
-    b.roots.push_back(b.all.back().get());
-    return b;
-  }
-  std::optional<BuiltObjects> buildTemplate(const TemplateAsset&, std::string& error) override {
-    error = "no templates";
-    return std::nullopt;
-  }
-  std::optional<BuiltObjects> cloneObject(const GameObject&, std::string& error) override {
-    error = "no clones";
-    return std::nullopt;
-  }
-  TemplateRef findTemplate(const std::string&) override { return {}; }
-};
+std::shared_ptr<testsupport::CodeScenes> numberedScenes() {
+  return std::make_shared<testsupport::CodeScenes>(
+      std::vector<std::string>{"Welcome", "Transport", "MainMenu"});
+}
 
 // The message feed's entry template, in a content folder of its own.
 void writeTemplates(const TempContent& content) {
@@ -436,7 +409,7 @@ class Cutscene : public ::testing::Test {
  protected:
   Cutscene() {
     log::setEcho(false);
-    engine.setSceneSource(std::make_shared<NumberedScenes>());
+    engine.setSceneSource(numberedScenes());
     engine.createScene("Cutscene", 3);
     GameObject& root = engine.createObject("Cutscene");
     loading = &engine.createObject("Loading", &root);

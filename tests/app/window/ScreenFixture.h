@@ -23,9 +23,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/VirtualDisplay.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UiLayout.h"
+#include "support/GlSuite.h"
 
 namespace at::screens {
 
@@ -68,34 +67,9 @@ struct Picture {
   }
 };
 
-class ScreenTest : public ::testing::Test {
+// The window only holds the renderer's context: each test draws at the size it starts the game at.
+class ScreenTest : public testsupport::GlSuite<64, 64> {
  protected:
-  static void SetUpTestSuite() {
-    if (display_ || !skipReason_.empty()) return;
-    display_ = gfx::VirtualDisplay::ensure(&skipReason_);
-    if (!display_) return;
-    try {
-      gfx::WindowOptions o;
-      o.width = 64;
-      o.height = 64;
-      o.hidden = true;
-      o.vsync = false;
-      window_ = std::make_unique<gfx::Window>(o);
-      renderer_ = std::make_unique<gfx::Renderer>();
-    } catch (const std::exception& e) {
-      skipReason_ = e.what();
-      renderer_.reset();
-      window_.reset();
-    }
-  }
-  static void TearDownTestSuite() {
-    renderer_.reset();
-    window_.reset();
-    display_.reset();
-  }
-  void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no OpenGL display: " << skipReason_;
-  }
   void TearDown() override {
     runner_.reset();
     app_.reset();
@@ -160,11 +134,6 @@ class ScreenTest : public ::testing::Test {
     return {static_cast<int>(r.min.x), size_.y - static_cast<int>(r.max.y), static_cast<int>(r.max.x),
             size_.y - static_cast<int>(r.min.y)};
   }
-
-  static inline std::unique_ptr<gfx::VirtualDisplay> display_;
-  static inline std::unique_ptr<gfx::Window> window_;
-  static inline std::unique_ptr<gfx::Renderer> renderer_;
-  static inline std::string skipReason_;
 
   glm::ivec2 size_{1280, 720};
   LogCapture log_;

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shared/SavedKeys.h"
+#include "support/CodeScenes.h"
 #include "support/Frames.h"
 
 namespace dogtest {
@@ -29,37 +30,9 @@ namespace dogtest {
 using testsupport::kFrame;
 
 // Scenes 0..5, each one marker object: 0 the start scene, 3 the park, 4 and 5 two dog levels.
-class EmptyScenes : public at::SceneSource {
+class EmptyScenes : public testsupport::CodeScenes {
  public:
-  std::vector<std::string> names{"Welcome", "Transport", "MainMenu", "DogPark", "Dog1", "Dog2"};
-  int sceneCount() const override { return static_cast<int>(names.size()); }
-  std::optional<int> indexOf(const std::string& name) const override {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i);
-    return std::nullopt;
-  }
-  std::string nameOf(int index) const override {
-    return index >= 0 && index < sceneCount() ? names[static_cast<size_t>(index)] : std::string();
-  }
-  std::optional<at::BuiltObjects> buildScene(int index, std::string& error) override {
-    if (index < 0 || index >= sceneCount()) {
-      error = "no scene " + std::to_string(index);
-      return std::nullopt;
-    }
-    at::BuiltObjects b;
-    b.all.push_back(std::make_unique<at::GameObject>(names[static_cast<size_t>(index)] + "Marker"));
-    b.roots.push_back(b.all.back().get());
-    return b;
-  }
-  std::optional<at::BuiltObjects> buildTemplate(const at::TemplateAsset&, std::string& error) override {
-    error = "no templates";
-    return std::nullopt;
-  }
-  std::optional<at::BuiltObjects> cloneObject(const at::GameObject&, std::string& error) override {
-    error = "no cloning";
-    return std::nullopt;
-  }
-  at::TemplateRef findTemplate(const std::string&) override { return {}; }
+  EmptyScenes() : CodeScenes({"Welcome", "Transport", "MainMenu", "DogPark", "Dog1", "Dog2"}, "Marker") {}
 };
 
 struct DogLevel {
