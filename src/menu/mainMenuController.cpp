@@ -475,7 +475,16 @@ void mainMenuController::initializeThirdLevelsPanel() {
 void mainMenuController::initializeFourthLevelsPanel() {
   // This grid's range includes the counter itself: with no stunt level
   // cleared its first level is open.
-  unlockEntries(FourthLevelLocks, prefs().getInt("levelsClearedStunt") + 1LL);
+  const long long open = prefs().getInt("levelsClearedStunt") + 1LL;
+  unlockEntries(FourthLevelLocks, open);
+  // No card of this grid reads its counter (LevelButton selects the next
+  // level to play on the other grids), so the keyboard and the pad start on
+  // its newest open level here, not on the header's BACK.
+  const long long newest = std::min(open, static_cast<long long>(FourthLevelLocks.size())) - 1;
+  if (newest < 0) return;
+  if (GameObject* lock = FourthLevelLocks[static_cast<size_t>(newest)].get())
+    if (Transform* card = lock->transform().parent())
+      if (auto* b = card->gameObject().getComponent<Button>()) b->select();
 }
 
 void mainMenuController::playLevelsSliderAnimation(int levelsCleared, int totalLevels, Scrollbar* slider) {
