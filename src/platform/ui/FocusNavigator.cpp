@@ -174,9 +174,13 @@ void FocusNavigator::refreshScreens() {
     // A control the screen chose as it came up (the newest level of a grid)
     // keeps the focus; otherwise the screen's own choice.
     Selectable* chosen = selectableOn(es.selected());
-    if (top && chosen && top->contains(chosen->gameObject()) && navigable(*chosen)) return;
-    Selectable* f = top ? top->focusTarget() : nullptr;
-    es.setSelected(f ? &f->gameObject() : nullptr);
+    if (!(top && chosen && top->contains(chosen->gameObject()) && navigable(*chosen))) {
+      Selectable* f = top ? top->focusTarget() : nullptr;
+      es.setSelected(f ? &f->gameObject() : nullptr);
+    }
+    // The focus of a screen that comes up is in sight (a grid's newest level
+    // may lie along its row).
+    if (GameObject* now = es.selected()) scrollIntoView(*now);
     return;
   }
   // The focused control went away (hidden, or made inert): the screen's next choice.
