@@ -5,13 +5,12 @@
 
 #include "ads/AdsCallerManager.h"
 #include "core/flow/LoadingMessages.h"
+#include "core/flow/SceneLoading.h"
 #include "machines/CraneControls.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Provider.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SceneSource.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -169,11 +168,7 @@ std::string GameControllerNEW::formatTime(float minutes, float seconds) {
   return twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
-int GameControllerNEW::sceneNumber() const {
-  Scene* s = gameObject().scene();
-  if (s && s->buildIndex() >= 0) return s->buildIndex();
-  return engine().activeSceneIndex();
-}
+int GameControllerNEW::sceneNumber() const { return flow::sceneNumberOf(*this); }
 
 void GameControllerNEW::setMasterVolume(float v) { AudioListener::setVolume(v); }
 void GameControllerNEW::setTimeScale(float s) { Time::setTimeScale(s); }
@@ -697,21 +692,7 @@ void GameControllerNEW::playClickSound() {
 }
 
 Task GameControllerNEW::loadAsync(int sceneIndex) {
-  const SceneSource* source = engine().sceneSource();
-  if (!source || sceneIndex < 0 || sceneIndex >= source->sceneCount()) {
-    // A number from a scene or a script that names no scene: refused before
-    // the loading screen goes up, so the panel that asked stays usable.
-    log::error("{}: loadAsync: there is no scene {} in the build list", Component::describe(), sceneIndex);
-    co_return;
-  }
-  show(loadingScreen, true);
-  auto progress = engine().loadSceneAsync(sceneIndex);
-  while (progress && !progress->isDone && !progress->failed) {
-    if (auto* fill = imageToFill.get()) fill->setFillAmount(progress->progress);
-    co_await NextFrame();
-  }
-  if (progress && !progress->failed)
-    if (auto* fill = imageToFill.get()) fill->setFillAmount(1.0f);
+  return flow::loadBehindLoadingScreen(*this, sceneIndex, loadingScreen, imageToFill, true);
 }
 
 Task GameControllerNEW::LoadingPanelMessagefunc(std::vector<std::string> messageArray) {

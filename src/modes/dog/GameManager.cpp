@@ -1,13 +1,10 @@
 #include "modes/dog/GameManager.h"
 
-#include <algorithm>
-
 #include "core/flow/LoadingMessages.h"
+#include "core/flow/SceneLoading.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SceneSource.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -88,20 +85,11 @@ void showIcons(const std::vector<Ref<GameObject>>& pair, bool on) {
 
 }  // namespace
 
-int GameManager::sceneNumber() const {
-  const Scene* s = gameObject().scene();
-  if (s && s->buildIndex() >= 0) return s->buildIndex();
-  return engine().activeSceneIndex();
-}
+int GameManager::sceneNumber() const { return flow::sceneNumberOf(*this); }
 
 void GameManager::muteAllButMusic() {
   AudioListener::setVolume(0);
   if (AudioSource* m = musicSource.get()) m->setIgnoreListenerVolume(true);
-}
-
-bool GameManager::inBuildList(int sceneIndex) const {
-  const SceneSource* source = engine().sceneSource();
-  return source && sceneIndex >= 0 && sceneIndex < source->sceneCount();
 }
 
 void GameManager::applyStoredSound() { AudioListener::setVolume(prefs().getFloat(keys::sound)); }
@@ -280,7 +268,7 @@ void GameManager::LevelClearOptions(int option2) {
   switch (option2) {
     case 0: {
       const int next = sceneNumber() + 1;
-      if (!inBuildList(next)) {
+      if (!flow::inBuildList(engine(), next)) {
         // Nothing to load: the dialogue stays up for replay or home rather
         // than leaving the player under a loading screen that never lifts.
         log::error("{}: there is no scene {} after this level in the build list", Component::describe(),
@@ -313,18 +301,7 @@ Task GameManager::LoadingPanelMessagefunc(std::vector<std::string> messageArray)
 }
 
 Task GameManager::loadAsync(int sceneIndex) {
-  if (!inBuildList(sceneIndex)) {
-    // A number from a scene or a script that names no scene: refused before
-    // the loading screen goes up, so the level stays playable.
-    log::error("{}: loadAsync: there is no scene {} in the build list", Component::describe(), sceneIndex);
-    co_return;
-  }
-  show(loadingScreen, true);
-  auto progress = engine().loadSceneAsync(sceneIndex);
-  while (progress && !progress->isDone && !progress->failed) {
-    if (Image* fill = imageToFill.get()) fill->setFillAmount(std::clamp(progress->progress, 0.0f, 1.0f));
-    co_await NextFrame();
-  }
+  return flow::loadBehindLoadingScreen(*this, sceneIndex, loadingScreen, imageToFill, false);
 }
 
 bool GameManager::InternetStatus() const { return Device::current().internetReachable(); }

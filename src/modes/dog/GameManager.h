@@ -80,7 +80,6 @@ class GameManager : public Component {
 
  private:
   bool backKeyPressed() const;
-  bool inBuildList(int sceneIndex) const;
   // Mutes everything but the music (pause, fail, clear).
   void muteAllButMusic();
   void applyStoredSound();
