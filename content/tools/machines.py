@@ -335,6 +335,33 @@ def forklift_quay():
         objects=objs)
 
 
+def truck_loads(name, template, controller, places, yaw, on_pick_text, on_next_text, on_last_text):
+    """The loads a machine puts into the dump truck one after the other
+    (name1, name2...): picking one up shows the truck's marker and the way to
+    its bed; dropping one there brings out the next load and points the
+    machine and its guide line at it, the last one clears the level. Only the
+    first load is out at the start."""
+    out = []
+    for i, place in enumerate(places, start=1):
+        following = "/%s%d" % (name, i + 1)
+        on_pick = [show("/Truck/Marker"), ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Truck/Bed"),
+                   say(on_pick_text)]
+        if i == len(places):
+            on_drop = [show("/Truck/Marker", False), ev("/Machine/GuideLine", "LineRendererArrow", "stopDrawing"),
+                       say(on_last_text), CLEAR]
+        else:
+            on_drop = [show("/Truck/Marker", False), show(following),
+                       ev("/Machine", controller, "Inititate", following),
+                       ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", following),
+                       say(on_next_text)]
+        load_set = {":BulldozerPickable.tagOfDestination": "TruckBed",
+                    ":BulldozerPickable.onPickup": on_pick, ":BulldozerPickable.onDrop": on_drop}
+        if i > 1:
+            load_set[":GameObject.active"] = False
+        out.append(inst(template, "%s%d" % (name, i), place, yaw, load_set))
+    return out
+
+
 def excavator_site():
     """Level 13: the excavator digs two buckets of earth into the dump truck."""
     loads = 2
@@ -348,23 +375,9 @@ def excavator_site():
         "EdgeN:GameObject.position": [0, 0, 2.0], "EdgeS:GameObject.position": [0, 0, -2.0],
         "Volume:GameObject.active": False}))
     objs.append(inst("world/dump_truck", "Truck", [6.5, 0, 0.4], 0))
-    for i in range(1, loads + 1):
-        last = i == loads
-        on_pick = [show("/Truck/Marker"), ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Truck/Bed"),
-                   say("Raise the boom, swing right over the truck and let the earth into its bed.")]
-        if last:
-            on_drop = [show("/Truck/Marker", False), ev("/Machine/GuideLine", "LineRendererArrow", "stopDrawing"),
-                       say("The truck is loaded."), CLEAR]
-        else:
-            on_drop = [show("/Truck/Marker", False), show("/Earth%d" % (i + 1)),
-                       ev("/Machine", "ExcavatorController", "Inititate", "/Earth%d" % (i + 1)),
-                       ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Earth%d" % (i + 1)),
-                       say("One bucketful in. Swing back and dig the next one.")]
-        eset = {":BulldozerPickable.tagOfDestination": "TruckBed",
-                ":BulldozerPickable.onPickup": on_pick, ":BulldozerPickable.onDrop": on_drop}
-        if i > 1:
-            eset[":GameObject.active"] = False
-        objs.append(inst("world/earth_load", "Earth%d" % i, [0.45, 1.15, 6.0], 0, eset))
+    objs += truck_loads("Earth", "world/earth_load", "ExcavatorController", [[0.45, 1.15, 6.0]] * loads, 0,
+                        "Raise the boom, swing right over the truck and let the earth into its bed.",
+                        "One bucketful in. Swing back and dig the next one.", "The truck is loaded.")
     return dict(
         title="DIG AND LOAD", ground="BuildingSite", time=150,
         loading=["Marking out the trench...", "Parking the dump truck...", "Warming up the excavator..."],
@@ -380,29 +393,14 @@ def excavator_site():
 
 def bulldozer_site():
     """Level 14: the bulldozer scoops two heaps of rubble off the road into the dump truck."""
-    loads = 2
     objs = [inst("machines/bulldozer", "Machine", [-24, 0.1, 20], 90)]
     # The bed takes a load only low in its far half: the cup is raised over
     # the side, then lowered into the bed, where the rubble lies on its floor.
     objs.append(inst("world/dump_truck", "Truck", [2.5, 0, 20.4], 0, {
         "Bed:GameObject.position": [0.4, 1.6, -1.2], "Bed:BoxCollider.size": [1.2, 0.4, 2.4]}))
-    for i in range(1, loads + 1):
-        last = i == loads
-        on_pick = [show("/Truck/Marker"), ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Truck/Bed"),
-                   say("Raise the arm above the truck's side, drive up to it and lower the cup into the bed.")]
-        if last:
-            on_drop = [show("/Truck/Marker", False), ev("/Machine/GuideLine", "LineRendererArrow", "stopDrawing"),
-                       say("The road is clear."), CLEAR]
-        else:
-            on_drop = [show("/Truck/Marker", False), show("/Rubble%d" % (i + 1)),
-                       ev("/Machine", "BullDozerController", "Inititate", "/Rubble%d" % (i + 1)),
-                       ev("/Machine/GuideLine", "LineRendererArrow", "startDrawing", "/Rubble%d" % (i + 1)),
-                       say("One load gone. Back up, lower the arm and fetch the next heap.")]
-        rset = {":BulldozerPickable.tagOfDestination": "TruckBed",
-                ":BulldozerPickable.onPickup": on_pick, ":BulldozerPickable.onDrop": on_drop}
-        if i > 1:
-            rset[":GameObject.active"] = False
-        objs.append(inst("world/rubble_load", "Rubble%d" % i, [-14 if i == 1 else -8, 0.3, 20], 90, rset))
+    objs += truck_loads("Rubble", "world/rubble_load", "BullDozerController", [[-14, 0.3, 20], [-8, 0.3, 20]], 90,
+                        "Raise the arm above the truck's side, drive up to it and lower the cup into the bed.",
+                        "One load gone. Back up, lower the arm and fetch the next heap.", "The road is clear.")
     return dict(
         title="CLEAR THE ROAD", ground="BuildingSite", time=150,
         loading=["Knocking down the old wall...", "Parking the dump truck...", "Warming up the bulldozer..."],
