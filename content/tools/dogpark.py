@@ -502,37 +502,41 @@ objects.append(obj("Furniture", children=[
 ]))
 
 # ---- trees and bushes, scattered clear of everything above ----
-trees = []
-n = 0
-tries = 0
-while n < 44 and tries < 4000:
-    tries += 1
-    x, z = rng.uniform(-112, 112), rng.uniform(-112, 112)
-    if not clear_of(x, z, 3.5):
-        continue
-    keep_clear_discs.append((x, z, 3.0))
-    tree = {"template": "world/tree", "name": "Tree%d" % n, "position": r2([x, 0, z]),
-            "rotation": r2([0, rng.uniform(0, 360), 0])}
+def scatter(count, margin, keep, place):
+    """Up to `count` things at random spots at least `margin` clear of all
+    laid out so far, each keeping the next ones `keep` metres away;
+    place(n, x, z) makes the n-th."""
+    out = []
+    tries = 0
+    while len(out) < count and tries < 4000:
+        tries += 1
+        x, z = rng.uniform(-112, 112), rng.uniform(-112, 112)
+        if not clear_of(x, z, margin):
+            continue
+        keep_clear_discs.append((x, z, keep))
+        out.append(place(len(out), x, z))
+    return out
+
+
+def tree(n, x, z):
+    t = {"template": "world/tree", "name": "Tree%d" % n, "position": r2([x, 0, z]),
+         "rotation": r2([0, rng.uniform(0, 360), 0])}
     if rng.random() < 0.3:
         # A pine, made solid like the round trees.
-        tree["template"] = "world/pine"
-        tree["components"] = [box_collider([0.6, 4, 0.6], [0, 2, 0])]
-    trees.append(tree)
-    n += 1
-bushes = []
-n = 0
-tries = 0
-while n < 26 and tries < 4000:
-    tries += 1
-    x, z = rng.uniform(-112, 112), rng.uniform(-112, 112)
-    if not clear_of(x, z, 1.5):
-        continue
-    keep_clear_discs.append((x, z, 1.5))
+        t["template"] = "world/pine"
+        t["components"] = [box_collider([0.6, 4, 0.6], [0, 2, 0])]
+    return t
+
+
+def bush(n, x, z):
     s = rng.uniform(1.2, 2.2)
-    bushes.append(obj("Bush%d" % n, [x, 0, z], None, [
+    return obj("Bush%d" % n, [x, 0, z], None, [
         {"type": "SphereCollider", "radius": r2(s * 0.45), "center": r2([0, s * 0.35, 0])},
-        mesh("Sphere", [s, s * 0.8, s * 0.9], "ParkBush", [0, s * 0.35, 0])]))
-    n += 1
+        mesh("Sphere", [s, s * 0.8, s * 0.9], "ParkBush", [0, s * 0.35, 0])])
+
+
+trees = scatter(44, 3.5, 3.0, tree)
+bushes = scatter(26, 1.5, 1.5, bush)
 objects.append(obj("Trees", children=trees))
 objects.append(obj("Bushes", children=bushes))
 
