@@ -24,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "shared/SavedKeys.h"
+#include "support/CodeLevel.h"
 #include "support/CodeScenes.h"
 #include "support/Frames.h"
 
@@ -37,25 +38,13 @@ class EmptyScenes : public testsupport::CodeScenes {
   EmptyScenes() : CodeScenes({"Welcome", "Transport", "Menu", "Desert"}, "Marker") {}
 };
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public ::testing::Test, protected testsupport::CodeLevel {
  protected:
   using G = at::GameControllerNEW;
   using State = G::GameState;
 
-  LevelTest() {
-    at::log::setEcho(false);
-    engine.setSceneSource(std::make_shared<EmptyScenes>());
-    engine.loadSceneNow(1);
-    at::installPlugin(engine, "misc");
-    at::installPlugin(engine, "audio");
-  }
-  ~LevelTest() override { at::log::setEcho(true); }
+  LevelTest() : CodeLevel(std::make_shared<EmptyScenes>(), 1) {}
 
-  at::GameObject& object(const std::string& name, at::GameObject* parent = nullptr, bool active = false) {
-    auto& o = engine.createObject(name, parent);
-    o.setActive(active);
-    return o;
-  }
   at::Text& label(const std::string& name) {
     auto& o = object(name, hud, true);
     return o.addComponent<at::Text>();
@@ -112,8 +101,6 @@ class LevelTest : public ::testing::Test {
     return *gc;
   }
 
-  void frames(int n) { testsupport::frames(engine, n); }
-  void seconds(double s) { testsupport::seconds(engine, s); }
   // Builds, starts and skips the opening: the level is in play.
   G& playing(const std::function<void(G&)>& configure = {}) {
     build(configure);
@@ -123,13 +110,8 @@ class LevelTest : public ::testing::Test {
     return *gc;
   }
 
-  at::SettingsStore& prefs() { return engine.prefs(); }
-  static bool shown(const at::Ref<at::GameObject>& o) { return o && o->activeSelf(); }
   static std::string text(const at::Ref<at::Text>& t) { return t ? t->text : std::string("<none>"); }
-  float timeScale() const { return static_cast<float>(engine.time().timeScale); }
-  float master() const { return at::Audio::current().masterVolume(); }
 
-  at::Engine engine;
   at::GameObject* hud = nullptr;
   at::AudioSource* music = nullptr;
   G* gc = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shared/SavedKeys.h"
+#include "support/CodeLevel.h"
 #include "support/CodeScenes.h"
 #include "support/Frames.h"
 
@@ -35,25 +36,10 @@ class EmptyScenes : public testsupport::CodeScenes {
   EmptyScenes() : CodeScenes({"Welcome", "Transport", "MainMenu", "DogPark", "Dog1", "Dog2"}, "Marker") {}
 };
 
-struct DogLevel {
+struct DogLevel : testsupport::CodeLevel {
   using G = at::GameManager;
 
-  explicit DogLevel(int scene = 4) {
-    at::log::setEcho(false);
-    engine.setSceneSource(std::make_shared<EmptyScenes>());
-    engine.loadSceneNow(scene);
-    at::installPlugin(engine, "misc");
-    at::installPlugin(engine, "audio");
-  }
-  ~DogLevel() { at::log::setEcho(true); }
-  DogLevel(const DogLevel&) = delete;
-  DogLevel& operator=(const DogLevel&) = delete;
-
-  at::GameObject& object(const std::string& name, at::GameObject* parent = nullptr, bool active = false) {
-    auto& o = engine.createObject(name, parent);
-    o.setActive(active);
-    return o;
-  }
+  explicit DogLevel(int scene = 4) : CodeLevel(std::make_shared<EmptyScenes>(), scene) {}
 
   // The controller with its dialogues and icons; `configure` runs before its
   // creation step (so `load`, the messages and the timers take effect).
@@ -95,13 +81,6 @@ struct DogLevel {
     return *gm;
   }
 
-  void frames(int n) { testsupport::frames(engine, n); }
-  void seconds(double s) { testsupport::seconds(engine, s); }
-
-  at::SettingsStore& prefs() { return engine.prefs(); }
-  static bool shown(const at::Ref<at::GameObject>& o) { return o && o->activeSelf(); }
-  float timeScale() const { return static_cast<float>(engine.time().timeScale); }
-  float master() const { return at::Audio::current().masterVolume(); }
   bool clicked() const { return click->isSounding(); }
   // The scene a pending or finished replacing load leads to, after a frame.
   int sceneAfterAFrame() {
@@ -109,7 +88,6 @@ struct DogLevel {
     return engine.activeSceneIndex();
   }
 
-  at::Engine engine;
   at::GameObject* hud = nullptr;
   at::AudioSource* music = nullptr;
   at::AudioSource* click = nullptr;
