@@ -39,7 +39,7 @@ SHARED_MATERIALS = world_materials("TownGrass", *TREES_AND_LAMPS, "FenceMesh", "
 def yard_scene():
     rng = random.Random(22)
     objs = [looks(SHARED_MATERIALS + [
-        {"name": "YardConcrete", "shader": "Standard", "color": [0.7, 0.7, 0.67, 1], "texture": "concrete",
+        {"name": "MachineYardConcrete", "shader": "Standard", "color": [0.7, 0.7, 0.67, 1], "texture": "concrete",
          "textureScale": [16, 16]},
         {"name": "DockConcrete", "shader": "Standard", "color": [0.62, 0.62, 0.6, 1], "texture": "concrete",
          "textureScale": [8, 1]},
@@ -47,11 +47,11 @@ def yard_scene():
          "textureScale": [14, 1]},
         {"name": "DockRubber", "shader": "Standard", "color": [0.1, 0.1, 0.1, 1]},
         {"name": "PaintYellow", "shader": "Unlit", "color": [0.95, 0.8, 0.15, 1]},
-        {"name": "QuayWall", "shader": "Standard", "color": [0.5, 0.5, 0.48, 1], "texture": "concrete",
+        {"name": "MachineQuayWall", "shader": "Standard", "color": [0.5, 0.5, 0.48, 1], "texture": "concrete",
          "textureScale": [40, 1]},
-        {"name": "ContainerBlue", "shader": "Standard", "color": [0.16, 0.3, 0.55, 1], "texture": "metal",
+        {"name": "MachineContainerBlue", "shader": "Standard", "color": [0.16, 0.3, 0.55, 1], "texture": "metal",
          "textureScale": [1, 5]},
-        {"name": "ContainerGreen", "shader": "Standard", "color": [0.25, 0.42, 0.22, 1], "texture": "metal",
+        {"name": "MachineContainerGreen", "shader": "Standard", "color": [0.25, 0.42, 0.22, 1], "texture": "metal",
          "textureScale": [1, 5]},
         {"name": "FlatbedOlive", "shader": "Paint", "color": [0.29, 0.36, 0.2, 1]},
         {"name": "FlatbedDeck", "shader": "Standard", "color": [0.45, 0.36, 0.24, 1], "texture": "wood",
@@ -61,7 +61,7 @@ def yard_scene():
     ])]
     objs.append(ground("TownGrass"))
     floors = {"name": "Floors", "children": [flat("Yard", YARD["x0"], YARD["x1"], YARD["z0"], YARD["z1"],
-                                                 "YardConcrete")]}
+                                                 "MachineYardConcrete")]}
     # Painted lanes: the forklift lane to the dock, the quay's edge line.
     for i, x in enumerate((-9.0, 9.0)):
         floors["children"].append(box("DockLane%d" % i, [x, 0.025, 16], [0.2, 0.01, 24], "PaintYellow",
@@ -86,7 +86,7 @@ def yard_scene():
 
     # The quay: its wall down to the water, bollards, and the sea.
     quay = {"name": "Quay", "children": [
-        box("Wall", [0, -1.5, QUAY_EDGE - 0.5], [120, 3, 1], "QuayWall"),
+        box("Wall", [0, -1.5, QUAY_EDGE - 0.5], [120, 3, 1], "MachineQuayWall"),
         {"name": "Sea", "position": [0, -2, QUAY_EDGE - 300], "components": [
             {"type": "MeshRenderer", "shape": "Plane", "size": [1200, 1, 600], "materials": ["SeaWater"],
              "castShadows": False}]},
@@ -112,7 +112,7 @@ def yard_scene():
 
     # Containers stacked along the east side and on the quay.
     boxes = {"name": "Containers", "children": []}
-    paints = ["ContainerRed", "ContainerBlue", "ContainerGreen"]
+    paints = ["ContainerRed", "MachineContainerBlue", "MachineContainerGreen"]
     for i, (x, z, yaw, tier) in enumerate([(33, 20, 90, 0), (33, 20, 90, 1), (33, 6, 90, 0), (33, -8, 90, 0),
                                            (33, -8, 90, 1), (33, -22, 90, 0), (26, -38, 0, 0), (26, -38, 0, 1),
                                            (-30, -38, 0, 0), (-30, 12, 90, 0), (-30, 26, 90, 0),
