@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "app/MaterialClashes.h"
 #include "platform/engine/Plugin.h"
 #include "platform/log/Log.h"
 #include "platform/misc/Device.h"
@@ -56,6 +58,7 @@ int checkContent(const AppOptions& options, const std::filesystem::path& executa
     o.headless = true;
     App app(o, executable);
     auto problems = app.content().check();
+    for (auto& clash : findMaterialClashes(app.content())) problems.push_back(std::move(clash));
     for (auto& p : problems) std::fprintf(stderr, "content: %s\n", p.c_str());
     std::printf("content check: %d scenes, %zu templates, %zu problems in %s\n", app.content().sceneCount(),
                 app.content().templateNames().size(), problems.size(), app.content().dir().string().c_str());
