@@ -179,7 +179,13 @@ void GameControllerNEW::setMusicVolume(float v) {
 std::optional<MissionType> GameControllerNEW::missionType() const {
   if (const MissionSource* missions = provided<MissionSource>(engine()))
     return missions->currentMissionType();
-  log::info("{}: there is no mission controller in this scene", describe());
+  // Only a career level (numbered 0: it plays "CurrentLevel") is a transport
+  // mission; the other modes' levels have no mission controller on purpose.
+  // Pause, resume and game over all ask, so a missing one is said once.
+  if (levelNumber == 0 && !toldNoMissions_) {
+    toldNoMissions_ = true;
+    log::info("{}: there is no mission controller in this scene", describe());
+  }
   return std::nullopt;
 }
 

@@ -180,8 +180,8 @@ class GameControllerNEW : public Component {
   void setOpeningTime(float seconds);
   Task LoadingPanelMessagefunc(std::vector<std::string> messageArray);
 
-  // The running level's mission type; none (and a log line) without a
-  // mission controller.
+  // The running level's mission type; none without a mission controller (a
+  // log line, once, in a career level, where one belongs).
   std::optional<MissionType> missionType() const;
   // Its name ("MobileCrane"), empty without a mission controller: what
   // scripts read.
@@ -206,9 +206,10 @@ class GameControllerNEW : public Component {
   void setTimeScale(float s);
   void setMusicVolume(float v);
 
-  bool ending_ = false;    // LevelClear or gameOver has run
-  bool clearing_ = false;  // LevelClear has run: the clock can no longer fail the level
-  bool cleared_ = false;   // ClearLevel has run: the clear is paid and counted
+  bool ending_ = false;                  // LevelClear or gameOver has run
+  bool clearing_ = false;                // LevelClear has run: the clock can no longer fail the level
+  bool cleared_ = false;                 // ClearLevel has run: the clear is paid and counted
+  mutable bool toldNoMissions_ = false;  // the missing mission controller is logged
 };
 
 }  // namespace at

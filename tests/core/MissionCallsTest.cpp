@@ -1,6 +1,8 @@
 // What the level controller does through the other subsystems' interfaces
 // (the mission controller's and the cranes'): the crane control panels on pause, resume, game over and
 // the crane skip, and a scene that has none of them.
+#include <algorithm>
+
 #include "LevelFixture.h"
 #include "core/MissionSource.h"
 #include "machines/CraneControls.h"
@@ -138,6 +140,34 @@ TEST_F(MissionCalls, MissingSingletonsAreALogLineNotACrash) {
     EXPECT_TRUE(log.contains(c.line));
     EXPECT_TRUE(shown(gc->gameOverDialogue));
     gc->gameOverDialogue->setActive(false);
+    engine.setTimeScale(1);
+  }
+}
+
+// Pause, resume, skip and game over all ask for the mission type: a career
+// level without a mission controller says so once; a level of another mode
+// (numbered in its own grid) has none on purpose and says nothing.
+TEST_F(MissionCalls, AMissingMissionControllerIsSaidOnceAndOnlyInACareerLevel) {
+  struct Case {
+    const char* what;
+    int levelNumber;
+    size_t lines;
+  };
+  for (Case c : {Case{"career level", 0, 1}, Case{"stunt level", 7, 0}}) {
+    SCOPED_TRACE(c.what);
+    at::LogCapture log;
+    freshLevel([&](G& g) { g.levelNumber = c.levelNumber; });
+    gc->SkipPressed();
+    for (int round = 0; round < 3; ++round) {
+      gc->gamePaused();
+      gc->gamePausedOptions(0);
+    }
+    gc->gameOver();
+    EXPECT_FALSE(gc->missionType());
+    const auto said = std::count_if(log.lines().begin(), log.lines().end(), [](const at::LogLine& line) {
+      return line.text.find("there is no mission controller") != std::string::npos;
+    });
+    EXPECT_EQ(static_cast<size_t>(said), c.lines);
     engine.setTimeScale(1);
   }
 }
