@@ -157,8 +157,8 @@ void main() {
   float rim = pow(1.0 - max(dot(N, V), 0.0), mix(4.0, 1.5, gloss));
   col += vRim.rgb * rim * mix(0.04, 0.75, gloss);
   vec3 H = normalize(uSunDir + V);
-  float spec = pow(max(dot(N, H), 0.0), mix(12.0, 110.0, gloss)) * mix(0.04, 1.5, gloss);
-  col += uSunColor * spec * step(0.0, dot(N, uSunDir));
+  float shine = pow(max(dot(N, H), 0.0), mix(12.0, 110.0, gloss)) * mix(0.04, 1.5, gloss);
+  col += uSunColor * shine * step(0.0, dot(N, uSunDir));
 #endif
 #endif
   col += vEmission.rgb * vParams.w;
