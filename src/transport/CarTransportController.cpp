@@ -123,12 +123,6 @@ DrivingCamera* followCamera() {
   return gc ? gc->drivingCamera.get() : nullptr;
 }
 
-void show(GameObject* obj, bool on) {
-  if (obj) obj->setActive(on);
-}
-
-void show(const Ref<GameObject>& obj, bool on) { show(obj.get(), on); }
-
 // Copies the world position and rotation of `from` onto `to`.
 void copyPose(GameObject* to, GameObject* from) {
   if (!to || !from) return;
@@ -255,8 +249,8 @@ void CarTransportController::StartMission(MissionType) {
     // An empty entry keeps the positions: car 1 stays the second car.
     instantiatedCars.emplace_back(spawned);
   }
-  if (!instantiatedCars.empty()) show(car(0), true);
-  if (instantiatedCars.size() > 1) show(car(1), false);
+  if (!instantiatedCars.empty()) setActiveIfSet(car(0), true);
+  if (instantiatedCars.size() > 1) setActiveIfSet(car(1), false);
 
   if (m.TruckSpawn) {
     const int index = engine().prefs().getInt(keys::SelectedTruck, 0);
@@ -400,8 +394,8 @@ void CarTransportController::startUnloadCars() {
   GameObject* car1 = car(1);
   setDay();
   setPlayer(car1);
-  show(car0, true);
-  show(car1, true);
+  setActiveIfSet(car0, true);
+  setActiveIfSet(car1, true);
   enableTrailerTrigger();
   handover::kinematic(truck, true);
   handover::controller(truck, true);
@@ -421,12 +415,12 @@ void CarTransportController::startPortCrane() {
   GameObject* truck = playerTruck.get();
   SetCranePositions();
   if (gc) {
-    show(gc->carcontrols, false);
-    show(gc->InitialCamera, false);
+    setActiveIfSet(gc->carcontrols, false);
+    setActiveIfSet(gc->InitialCamera, false);
   }
   setPlayer(truck);
   handover::controller(truck, false);
-  show(craneParentObject, true);
+  setActiveIfSet(craneParentObject, true);
   setDay();
   typeInstruction(0);
 }
@@ -435,9 +429,9 @@ void CarTransportController::startShip() {
   GameObject* truck = playerTruck.get();
   setNight();
   invoke("Startrain", 10);
-  show(shipControlable, true);
+  setActiveIfSet(shipControlable, true);
   handover::controller(truck, false);
-  show(truck, false);
+  setActiveIfSet(truck, false);
   GameObject* ship = shipControlable.get();
   setPlayer(ship);
   handover::controller(ship, true);
@@ -452,11 +446,11 @@ void CarTransportController::startMobileCrane() {
   GameControllerNEW* gc = level();
   GameObject* truck = playerTruck.get();
   handover::freezeAll(truck);
-  show(mobileCrane, true);
+  setActiveIfSet(mobileCrane, true);
   SetCranePositions();
   if (DrivingCamera* cam = followCamera()) cam->RemoveTarget();
-  show(mobileCraneParentObject, true);
-  if (gc) show(gc->InitialCamera, true);
+  setActiveIfSet(mobileCraneParentObject, true);
+  if (gc) setActiveIfSet(gc->InitialCamera, true);
   GameObject* crane = mobileCrane.get();
   handover::cameraTo(followCamera(), crane);
   handover::controller(crane, true);
@@ -476,7 +470,7 @@ Task CarTransportController::showIns(std::string message) {
   }
   Ref<Text> label = gc->selectInstructionText;
   label->setText("");
-  show(gc->InstructionsPanel, true);
+  setActiveIfSet(gc->InstructionsPanel, true);
   // Each letter is due 0.07 s after the previous one's due time (not after
   // the frame that showed it), so n letters take 0.07 * n seconds.
   const double begin = Time::time();
@@ -496,7 +490,7 @@ void CarTransportController::FindTrailer() {
     log::error("CarTransportController: the trailer has no CarParkInTruck");
     return;
   }
-  for (size_t i = 0; i < 4; ++i) show(slots->deckCar(i), true);
+  for (size_t i = 0; i < 4; ++i) setActiveIfSet(slots->deckCar(i), true);
 }
 
 void CarTransportController::Startrain() {
@@ -510,7 +504,7 @@ void CarTransportController::ActivateParkingInTruck() {
     return;
   }
   deck->openTop();
-  if (CarParkInTruck* slots = trailerSlots()) show(slots->parkingStop(0), true);
+  if (CarParkInTruck* slots = trailerSlots()) setActiveIfSet(slots->parkingStop(0), true);
 }
 
 void CarTransportController::ActivateParkingOutOfTruck() {
@@ -630,15 +624,15 @@ void CarTransportController::CarParkedInTruck(int i) {
     }
     if (Trailers* trailers = truckTrailers()) trailers->ResetCamera();
     setBlendCut(true);
-    if (slots) show(slots->parkingStop(0), false);
-    show(car(0), false);
-    if (gc) show(gc->GamePlayPanel, false);
-    if (slots) show(slots->deckCar(0), true);
-    if (gc) show(gc->InitialCamera, true);
+    if (slots) setActiveIfSet(slots->parkingStop(0), false);
+    setActiveIfSet(car(0), false);
+    if (gc) setActiveIfSet(gc->GamePlayPanel, false);
+    if (slots) setActiveIfSet(slots->deckCar(0), true);
+    if (gc) setActiveIfSet(gc->InitialCamera, true);
     handover::kinematic(playerTruck.get(), true);
     typeInstruction(1);
     invoke("Skipfunction", 4);
-    if (slots) show(slots->parkingStop(1), true);
+    if (slots) setActiveIfSet(slots->parkingStop(1), true);
   } else if (i == 2) {
     if (deck) {
       deck->closeBottom();
@@ -648,9 +642,9 @@ void CarTransportController::CarParkedInTruck(int i) {
     GameObject* car1 = car(1);
     handover::controller(car1, false);
     handover::driver(car1, false);
-    if (gc) show(gc->GamePlayPanel, false);
+    if (gc) setActiveIfSet(gc->GamePlayPanel, false);
     handover::cameraSettings(car1, false);
-    if (gc) show(gc->InitialCamera, true);
+    if (gc) setActiveIfSet(gc->InitialCamera, true);
     typeInstruction(1);
     invoke("SkipfunctionforUnloadCars", 2);
   }
@@ -658,7 +652,7 @@ void CarTransportController::CarParkedInTruck(int i) {
 
 void CarTransportController::Skipfunction() {
   GameObject* car1 = car(1);
-  show(car1, true);
+  setActiveIfSet(car1, true);
   handToPlayer(car1);
   if (GameControllerNEW* gc = level()) gc->SkipPressed();
   setBlendCut(false);

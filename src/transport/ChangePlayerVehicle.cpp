@@ -175,9 +175,7 @@ GameObject* ChangePlayerVehicle::car(int index) const {
                                                              : nullptr;
 }
 
-void ChangePlayerVehicle::showObject(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
+void ChangePlayerVehicle::showObject(const Ref<GameObject>& o, bool on) { setActiveIfSet(o, on); }
 
 void ChangePlayerVehicle::showEntry(const std::vector<Ref<GameObject>>& list, int index, bool on) {
   if (index >= 0 && index < static_cast<int>(list.size())) showObject(list[static_cast<size_t>(index)], on);

@@ -43,10 +43,6 @@ void FinalDestination::describe(Type<FinalDestination>& t) {
 
 namespace {
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 // The port crane's control panel (machines subsystem).
 void showPortCraneCanvas(const Component& who, bool shown) {
   if (auto* crane = provided<PortCraneControls>(engine()))
@@ -100,14 +96,14 @@ void FinalDestination::update() {
   if (timer < kParkSeconds || !once) return;
   once = false;  // a destination completes at most once
   onCompleteParking.invoke();
-  if (gameManagerScript) show(gameManagerScript->ParkingSign, false);
+  if (gameManagerScript) setActiveIfSet(gameManagerScript->ParkingSign, false);
   startTimer = false;
   gameObject().setActive(false);
   if (gameManagerScript) gameManagerScript->levelFinished = true;
 }
 
 void FinalDestination::CheckParking() {
-  if (startTimer) show(parkingSign, true);
+  if (startTimer) setActiveIfSet(parkingSign, true);
 }
 
 void FinalDestination::LevelClear() {
@@ -116,13 +112,13 @@ void FinalDestination::LevelClear() {
     log::error("{}: there is no level controller to clear the level", describe());
     return;
   }
-  show(game->Minimap, false);
+  setActiveIfSet(game->Minimap, false);
   game->LevelClear();
   if (CarTransportController* missions = CarTransportController::Instance.get();
       missions && missions->CurrentMissionType == CarTransportController::MissionType::Craneloading)
     showPortCraneCanvas(*this, false);
-  show(game->GamePlayPanel, false);
-  show(game->FinalCutScene, true);
+  setActiveIfSet(game->GamePlayPanel, false);
+  setActiveIfSet(game->FinalCutScene, true);
   LevelNoclearUnlocked();
   startTimer = false;
 }
@@ -166,7 +162,7 @@ void FinalDestination::MobileCraneParked() {
   GameControllerNEW* game = gameManagerScript ? gameManagerScript.get() : GameControllerNEW::instance.get();
   if (game && game->drivingCamera) game->drivingCamera->gameObject().setActive(false);
   if (auto* rb = vehicle ? vehicle->getComponent<Rigidbody>() : nullptr) rb->isKinematic = true;
-  if (game) show(game->carcontrols, false);
+  if (game) setActiveIfSet(game->carcontrols, false);
   if (crane) crane->showControls(true);
 }
 

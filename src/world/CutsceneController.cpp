@@ -23,40 +23,36 @@ void CutsceneController::describe(Type<CutsceneController>& t) {
       .op("DisableCinematicBoundary", &CutsceneController::DisableCinematicBoundary);
 }
 
-static void show(Ref<GameObject>& obj, bool on) {
-  if (obj) obj->setActive(on);
-}
-
 void CutsceneController::start() {
   engine().setTimeScale(1);
   invoke("LoadingScreenOFF", kLoadingScreenSeconds);
 }
 
 void CutsceneController::LoadingScreenOFF() {
-  show(LoadingScreen, false);
+  setActiveIfSet(LoadingScreen, false);
   ShowWelcomePanel();
 }
 
 void CutsceneController::ShowWelcomePanel() {
-  show(WelcomePanel, true);
+  setActiveIfSet(WelcomePanel, true);
   invoke("DisableWelcomePanel", kWelcomeSeconds);
 }
 
 void CutsceneController::DisableWelcomePanel() {
-  show(WelcomePanel, false);
+  setActiveIfSet(WelcomePanel, false);
   ShowCinematicBoundary();
 }
 
 void CutsceneController::ShowCinematicBoundary() {
-  show(CinematicBoundary, true);
+  setActiveIfSet(CinematicBoundary, true);
   invoke("DisableCinematicBoundary", kCinematicSeconds);
   invoke("SkipON", kSkipButtonAfter);
 }
 
-void CutsceneController::SkipON() { show(SkipButton, true); }
+void CutsceneController::SkipON() { setActiveIfSet(SkipButton, true); }
 
 void CutsceneController::DisableCinematicBoundary() {
-  show(LoadingScreen, true);
+  setActiveIfSet(LoadingScreen, true);
   invoke("ChangeScene", kLoadingBeforeChange);
 }
 

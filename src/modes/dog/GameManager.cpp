@@ -68,10 +68,6 @@ namespace {
 
 SettingsStore& prefs() { return engine().prefs(); }
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
 bool shown(const Ref<GameObject>& o) {
   const GameObject* g = o.get();
   return g && g->activeInHierarchy();
@@ -79,8 +75,8 @@ bool shown(const Ref<GameObject>& o) {
 
 // Entry 0 of an icon pair is the off icon, entry 1 the on icon.
 void showIcons(const std::vector<Ref<GameObject>>& pair, bool on) {
-  if (pair.size() > 0) show(pair[0], !on);
-  if (pair.size() > 1) show(pair[1], on);
+  if (pair.size() > 0) setActiveIfSet(pair[0], !on);
+  if (pair.size() > 1) setActiveIfSet(pair[1], on);
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ void GameManager::applyStoredSound() { AudioListener::setVolume(prefs().getFloat
 void GameManager::awake() {
   prefs().setInt(keys::CurrentLevelIndex, sceneNumber());
   if (load) engine().loadSceneAdditive(EnvironmentToLoad);
-  show(loadingScreen, true);
+  setActiveIfSet(loadingScreen, true);
   startSequence(LoadingPanelMessagefunc(startLevelMessage), "LoadingPanelMessagefunc");
   musicSource.reset(getComponent<AudioSource>());
   if (AudioSource* m = musicSource.get())
@@ -147,7 +143,7 @@ bool GameManager::backKeyPressed() const {
 
 // ---- intro ----
 
-void GameManager::InstPanelON() { show(InstructionPanel, true); }
+void GameManager::InstPanelON() { setActiveIfSet(InstructionPanel, true); }
 
 void GameManager::SkipPressedPlayerPref() { prefs().setInt(keys::SkipPressed, 1); }
 
@@ -199,10 +195,10 @@ void GameManager::playBarkingSound() {
 // ---- pause ----
 
 void GameManager::gamePaused() {
-  show(pauseDialogue, true);
+  setActiveIfSet(pauseDialogue, true);
   playClickSound();
   muteAllButMusic();  // the music keeps playing under the dialogue
-  show(touchControlsRig, false);
+  setActiveIfSet(touchControlsRig, false);
   Time::setTimeScale(0);
 }
 
@@ -212,12 +208,12 @@ void GameManager::gamePausedOptions(int option) {
     case 0:
       Time::setTimeScale(1);
       applyStoredSound();
-      show(pauseDialogue, false);
-      show(touchControlsRig, true);
+      setActiveIfSet(pauseDialogue, false);
+      setActiveIfSet(touchControlsRig, true);
       break;
     case 1:
       Time::setTimeScale(1);
-      show(loadingScreen, true);
+      setActiveIfSet(loadingScreen, true);
       applyStoredSound();
       engine().loadScene(sceneNumber());
       break;
@@ -234,7 +230,7 @@ void GameManager::gamePausedOptions(int option) {
 // ---- fail ----
 
 void GameManager::gameOver() {
-  show(gameOverDialogue, true);
+  setActiveIfSet(gameOverDialogue, true);
   muteAllButMusic();
   Time::setTimeScale(0);
 }
@@ -243,7 +239,7 @@ void GameManager::gameOverOptions(int option1) {
   prefs().setInt(keys::LvlFailedAdCallDB, 1);
   playClickSound();
   if (option1 == 0) {
-    show(loadingScreen, true);
+    setActiveIfSet(loadingScreen, true);
     engine().loadScene(sceneNumber());
   } else if (option1 == 1) {
     engine().loadScene(0);
@@ -255,7 +251,7 @@ void GameManager::gameOverOptions(int option1) {
 void GameManager::LevelClear() { invoke("ClearLevel", callLevelClearTimer); }
 
 void GameManager::ClearLevel() {
-  show(levelClearDialogue, true);
+  setActiveIfSet(levelClearDialogue, true);
   Time::setTimeScale(0);
   muteAllButMusic();
   // Every clear counts, also that of a level cleared before.
@@ -275,18 +271,18 @@ void GameManager::LevelClearOptions(int option2) {
                    next);
         break;
       }
-      show(loadingScreen, true);
+      setActiveIfSet(loadingScreen, true);
       startSequence(LoadingPanelMessagefunc(nextLevelMessage), "LoadingPanelMessagefunc");
       engine().loadScene(next);
       break;
     }
     case 1:
-      show(loadingScreen, true);
+      setActiveIfSet(loadingScreen, true);
       startSequence(LoadingPanelMessagefunc(startLevelMessage), "LoadingPanelMessagefunc");
       engine().loadScene(sceneNumber());
       break;
     case 2:
-      show(loadingScreen, true);
+      setActiveIfSet(loadingScreen, true);
       startSequence(loadAsync(0), "loadAsync");
       break;
     default:

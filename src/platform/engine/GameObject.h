@@ -142,4 +142,10 @@ class GameObject final : public Object {
   std::uint8_t queued_ = 0;    // a bit per ChangeWatch whose list holds the object
 };
 
+// Shows or hides an object that a scene may leave unset (nothing happens then).
+inline void setActiveIfSet(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+inline void setActiveIfSet(const Ref<GameObject>& o, bool on) { setActiveIfSet(o.get(), on); }
+
 }  // namespace at

@@ -81,10 +81,6 @@ void showAll(const std::vector<Ref<GameObject>>& objects, bool shown) {
     if (GameObject* g = o.get()) g->setActive(shown);
 }
 
-void show(const Ref<GameObject>& o, bool shown) {
-  if (GameObject* g = o.get()) g->setActive(shown);
-}
-
 // The direct children of each object (the wing panels of an assembly, the
 // jets of an exhaust).
 void showChildren(const std::vector<Ref<GameObject>>& objects, bool shown) {
@@ -204,8 +200,8 @@ void flyingTruck::startFlying() {
   showChildren(exhausts, true);
   if (auto* sensor = truckRayCastManager.get()) sensor->setEnabled(true);
   showAll(drivingButtons, false);
-  show(startFlyButton, false);
-  show(startLandingButton, true);
+  setActiveIfSet(startFlyButton, false);
+  setActiveIfSet(startLandingButton, true);
   for (const auto& w : wings)
     if (GameObject* g = w.get())
       for (auto* animation : g->getComponents<TweenAnimation>()) animation->play();
@@ -231,8 +227,8 @@ void flyingTruck::startLanding() {
   showChildren(exhausts, false);
   if (auto* sensor = truckRayCastManager.get()) sensor->setEnabled(false);
   showAll(drivingButtons, true);
-  show(startFlyButton, true);
-  show(startLandingButton, false);
+  setActiveIfSet(startFlyButton, true);
+  setActiveIfSet(startLandingButton, false);
   setFlyingBool(flyingObjects, false);
 }
 

@@ -15,10 +15,6 @@ namespace {
 // The collider that came in is the player's when its own object is tagged so.
 bool isPlayer(const Collider& c) { return c.compareTag("Player"); }
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
-
 }  // namespace
 
 // ---- ToggleFixedCamera ----
@@ -41,7 +37,7 @@ void ToggleFixedCamera::onTriggerEnter(Collider& other) {
 
 void ToggleFixedCamera::onTriggerStay(Collider& other) {
   if (!isPlayer(other) || check || !reverseDriveInstructionPanel) return;
-  show(reverseDriveInstructionPanel, true);
+  setActiveIfSet(reverseDriveInstructionPanel, true);
   check = true;
 }
 
@@ -49,7 +45,7 @@ void ToggleFixedCamera::onTriggerExit(Collider& other) {
   if (!isPlayer(other)) return;
   if (drivingCamera) drivingCamera->cameraMode = DrivingCameraMode::TPS;
   if (reverseDriveInstructionPanel) {
-    show(reverseDriveInstructionPanel, false);
+    setActiveIfSet(reverseDriveInstructionPanel, false);
     check = false;
   }
 }
