@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/audio/Audio.h"
@@ -13,11 +14,27 @@ namespace at {
 
 AudioBridge::AudioBridge(Engine& engine, sound::Mixer& mixer) : engine_(engine), mixer_(mixer) {
   // Music loops take a while to synthesise; doing every clip now, off the
-  // game's thread, keeps the first play of each from stalling a frame.
+  // game's thread, keeps the first play of each from stalling a frame. Clips
+  // the game is already waiting for go first.
   warmUp_ = std::thread([this] {
-    for (std::string_view name : sound::clipNames()) {
-      if (stop_) return;
-      clipFor(std::string(name));
+    const std::vector<std::string_view>& names = sound::clipNames();
+    std::size_t next = 0;
+    for (;;) {
+      std::string name;
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        if (!wanted_.empty()) {
+          name = wanted_.front();
+          wanted_.pop_front();
+        } else if (next < names.size()) {
+          name = std::string(names[next++]);
+        } else {
+          warmedUp_ = true;
+          return;
+        }
+      }
+      clipFor(name);
     }
   });
 }
@@ -29,34 +46,47 @@ AudioBridge::~AudioBridge() {
 }
 
 sound::ClipPtr AudioBridge::fit(const sound::ClipPtr& clip, double seconds, bool loop) {
-  if (!clip || clip->samples.empty() || !(seconds > 0)) return clip;
-  auto out = std::make_shared<sound::Clip>(*clip);
-  const std::size_t n = clip->samples.size();
+  if (!clip || clip->frames() == 0 || !(seconds > 0)) return clip;
   if (loop) {
+    // The pass plays the clip whole, as often as fits best; the mixer repeats
+    // the one copy.
     const auto copies = static_cast<std::size_t>(std::max(1.0, std::round(seconds / clip->seconds())));
-    out->samples.resize(n * copies);
-    for (std::size_t k = 1; k < copies; ++k)
-      std::copy(clip->samples.begin(), clip->samples.end(),
-                out->samples.begin() + static_cast<std::ptrdiff_t>(k * n));
+    if (copies == 1) return clip;
+    auto out = std::make_shared<sound::Clip>(*clip);
+    out->repeats = clip->repeats * copies;
     return out;
   }
-  const auto want = static_cast<std::size_t>(std::llround(seconds * clip->sampleRate));
+  auto out = std::make_shared<sound::Clip>();
+  out->name = clip->name;
+  out->sampleRate = clip->sampleRate;
+  const std::size_t n = clip->frames();
+  const auto want =
+      std::max<std::size_t>(static_cast<std::size_t>(std::llround(seconds * clip->sampleRate)), 1);
+  out->samples.resize(want, 0.0f);  // silence after a sound shorter than its length
+  for (std::size_t i = 0; i < std::min(n, want); ++i) out->samples[i] = clip->at(i);
   if (want <= n) {
-    out->samples.resize(std::max<std::size_t>(want, 1));
-    const std::size_t fade =
-        std::min<std::size_t>(out->samples.size(), static_cast<std::size_t>(clip->sampleRate / 100));
+    const std::size_t fade = std::min<std::size_t>(want, static_cast<std::size_t>(clip->sampleRate / 100));
     for (std::size_t i = 0; i < fade; ++i)
-      out->samples[out->samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-  } else {
-    out->samples.resize(want, 0.0f);
+      out->samples[want - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
   }
   return out;
 }
 
 sound::ClipPtr AudioBridge::make(const std::string& name) {
-  sound::ClipPtr raw = sound::synthesizeClip(name, mixer_.sampleRate());
-  if (!raw) return nullptr;
   const bool loop = sound::isLoopClip(name);
+  sound::ClipPtr raw;
+  // A looped alias ("music_game") has its original's samples, which a fitted
+  // loop keeps as they are: synthesised once (music takes a tenth of a second).
+  if (const std::string_view original = sound::soundOf(name); loop && !original.empty() && original != name) {
+    if (sound::ClipPtr of = clipFor(std::string(original))) {
+      auto once = std::make_shared<sound::Clip>(*of);
+      once->name = name;
+      once->repeats = 1;
+      raw = std::move(once);
+    }
+  }
+  if (!raw) raw = sound::synthesizeClip(name, mixer_.sampleRate());
+  if (!raw) return nullptr;
   if (!clips::known(name)) {
     // A clip the game's table does not list: it lasts as long as it sounds.
     clips::setLength(name, raw->seconds());
@@ -70,18 +100,36 @@ sound::ClipPtr AudioBridge::make(const std::string& name) {
 }
 
 sound::ClipPtr AudioBridge::clipFor(const std::string& name) {
-  {
-    std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  for (;;) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (silent_.count(name)) return nullptr;
+    if (!making_.count(name)) break;
+    made_.wait(lock);  // the other thread is making it: once is enough
   }
+  making_.insert(name);
+  lock.unlock();
   sound::ClipPtr clip = make(name);
-  std::lock_guard lock(mutex_);
+  lock.lock();
+  making_.erase(name);
+  made_.notify_all();
   if (!clip) {
     if (silent_.insert(name).second) log::info("no sound is made for the clip \"{}\"", name);
     return nullptr;
   }
   return clips_.emplace(name, clip).first->second;
+}
+
+sound::ClipPtr AudioBridge::readyClip(const std::string& name) {
+  if (sound::isLoopClip(name)) {
+    std::lock_guard lock(mutex_);
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (!warmedUp_ && !stop_) {
+      if (std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
+      return nullptr;
+    }
+  }
+  return clipFor(name);
 }
 
 void AudioBridge::sync() {
@@ -91,7 +139,9 @@ void AudioBridge::sync() {
     seen.insert(v.id);
     auto it = voices_.find(v.id);
     if (it == voices_.end()) {
-      sound::ClipPtr clip = clipFor(v.clip);
+      // A loop still being made (the music, at launch) joins at its place
+      // in a later frame rather than holding this one up.
+      sound::ClipPtr clip = readyClip(v.clip);
       if (!clip) continue;
       sound::VoiceSettings s;
       s.volume = v.volume;

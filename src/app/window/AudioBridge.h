@@ -6,7 +6,9 @@
 // lengths the service counts with, so a one-shot ends in the mixer when the
 // service says it does.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -43,10 +45,18 @@ class AudioBridge {
 
  private:
   sound::ClipPtr make(const std::string& name);
+  // The clip if it is ready. A loop not made yet is asked of the warm-up
+  // (first in its queue) and null is returned for now; anything else is
+  // made at once (one-shots start on time).
+  sound::ClipPtr readyClip(const std::string& name);
 
   Engine& engine_;
   sound::Mixer& mixer_;
   std::mutex mutex_;
+  std::condition_variable made_;               // a clip left making_
+  std::set<std::string, std::less<>> making_;  // being synthesised now, by either thread
+  std::deque<std::string> wanted_;             // loops the game waits for, warm-up first
+  bool warmedUp_ = false;                      // every clip made: nothing is left to wait for
   std::map<std::string, sound::ClipPtr, std::less<>> clips_;
   std::set<std::string, std::less<>> silent_;  // names without a sound, logged once
   std::unordered_map<std::uint32_t, sound::VoiceId> voices_;

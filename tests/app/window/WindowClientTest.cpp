@@ -400,6 +400,35 @@ TEST_F(ClientFixture, AudioVoicesReachTheMixerAtTheirEffectiveVolume) {
   EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
+TEST_F(ClientFixture, MusicJoinsTheMixerAtItsPlaceOnceMade) {
+  sound::Mixer mixer(8000);
+  AudioBridge bridge(engine, mixer);
+  GameObject& obj = engine.createObject("Music");
+  auto& src = obj.addComponent<AudioSource>();
+  src.setPlayOnAwake(false);
+  src.setLoop(true);
+  src.setClip(AudioClip("music_game"));
+  src.play();
+  for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60);
+  bridge.sync();  // asks for the loop; it may not be made yet
+
+  // An alias shares its original's samples and plays them for its listed pass.
+  const sound::ClipPtr music = bridge.clipFor("music_game");
+  const sound::ClipPtr original = bridge.clipFor("music_gameplay");
+  ASSERT_TRUE(music && original);
+  EXPECT_EQ(music->samples, original->samples);
+  EXPECT_NEAR(music->seconds(), clips::length("music_game"), 1e-3);
+  EXPECT_EQ(music->repeats, 2u);  // a 16 s song in the 32 s pass
+
+  bridge.sync();
+  const std::vector<VoiceInfo> voices = Audio::of(engine).voices();
+  ASSERT_EQ(voices.size(), 1u);
+  const sound::VoiceId id = bridge.mixerVoice(voices[0].id);
+  ASSERT_NE(id, 0u);
+  EXPECT_NEAR(mixer.position(id), voices[0].time, 1e-6);  // half a second in, as the game counts
+  EXPECT_GT(voices[0].time, 0.4);
+}
+
 TEST(AudioBridgeFit, ClipsTakeTheLengthsTheServiceCountsWith) {
   auto clip = std::make_shared<sound::Clip>();
   clip->sampleRate = 1000;
@@ -419,9 +448,10 @@ TEST(AudioBridgeFit, ClipsTakeTheLengthsTheServiceCountsWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const sound::ClipPtr f = AudioBridge::fit(clip, c.seconds, c.loop);
-    ASSERT_EQ(f->samples.size(), c.samples);
+    ASSERT_EQ(f->frames(), c.samples);
     if (c.loop) {
-      EXPECT_EQ(f->samples.back(), 0.5f);
+      EXPECT_EQ(f->samples.size(), 500u);  // one copy, played again
+      EXPECT_EQ(f->at(f->frames() - 1), 0.5f);
     } else if (c.samples > 500) {
       EXPECT_EQ(f->samples.back(), 0.0f);  // silence after the sound
     } else {

@@ -32,7 +32,7 @@ float Mixer::effective(const Voice& v) const {
 }
 
 VoiceId Mixer::play(ClipPtr clip, const VoiceSettings& settings) {
-  if (!clip || clip->samples.empty()) return 0;
+  if (!clip || clip->frames() == 0) return 0;
   std::lock_guard lock(mutex_);
   if (static_cast<int>(voices_.size()) >= maxVoices_) {
     // Make room: a one-shot voice heard least, else the oldest voice.
@@ -50,7 +50,7 @@ VoiceId Mixer::play(ClipPtr clip, const VoiceSettings& settings) {
   v.clip = std::move(clip);
   v.settings = settings;
   v.position = std::isfinite(settings.startAt) ? std::max(0.0, settings.startAt) * v.clip->sampleRate : 0.0;
-  if (settings.loop) v.position = std::fmod(v.position, static_cast<double>(v.clip->samples.size()));
+  if (settings.loop) v.position = std::fmod(v.position, static_cast<double>(v.clip->frames()));
   v.age = clock_++;
   voices_.push_back(std::move(v));
   return voices_.back().id;
@@ -146,7 +146,8 @@ void Mixer::mix(float* out, int frames) {
       continue;
     }
     const Clip& c = *v.clip;
-    const auto n = static_cast<double>(c.samples.size());
+    const std::size_t length = c.frames();
+    const auto n = static_cast<double>(length);
     const float gain = effective(v);
     // Balance: the centre plays at full gain on both sides; panning turns
     // the far side down.
@@ -166,9 +167,10 @@ void Mixer::mix(float* out, int frames) {
         v.position = std::fmod(v.position, n);
       }
       const auto i0 = static_cast<std::size_t>(v.position);
-      const std::size_t i1 = i0 + 1 < c.samples.size() ? i0 + 1 : (v.settings.loop ? 0 : i0);
+      const std::size_t i1 = i0 + 1 < length ? i0 + 1 : (v.settings.loop ? 0 : i0);
       const float frac = static_cast<float>(v.position - static_cast<double>(i0));
-      const float s = c.samples[i0] + (c.samples[i1] - c.samples[i0]) * frac;
+      const float s0 = c.at(i0);
+      const float s = s0 + (c.at(i1) - s0) * frac;
       const float t = static_cast<float>(i + 1) * invFrames;
       const auto at = 2 * static_cast<std::size_t>(i);
       out[at] += s * (v.gainL + (targetL - v.gainL) * t);
@@ -181,7 +183,7 @@ void Mixer::mix(float* out, int frames) {
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                [](const Voice& v) {
                                  return !v.settings.loop &&
-                                        v.position >= static_cast<double>(v.clip->samples.size());
+                                        v.position >= static_cast<double>(v.clip->frames());
                                }),
                 voices_.end());
   // Many loud voices at once: hold the output in range.

@@ -14,7 +14,13 @@ struct Clip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;  // mono, -1..1
-  double seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+  // A loop stretched to a longer pass plays its samples this many times in a
+  // row; keeping one copy spares the memory of the others (music: megabytes).
+  std::size_t repeats = 1;
+  std::size_t frames() const { return samples.size() * repeats; }
+  // Frame i of the whole pass (i < frames()).
+  float at(std::size_t i) const { return samples[repeats > 1 ? i % samples.size() : i]; }
+  double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 using ClipPtr = std::shared_ptr<const Clip>;
 

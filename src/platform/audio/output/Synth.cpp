@@ -761,6 +761,11 @@ bool isLoopClip(std::string_view name) {
   return r && r->loop;
 }
 
+std::string_view soundOf(std::string_view name) {
+  const Recipe* r = recipeOf(name);
+  return r ? r->name : std::string_view{};
+}
+
 ClipPtr synthesizeClip(std::string_view name, int sampleRate) {
   const Recipe* recipe = recipeOf(name);
   if (!recipe) return nullptr;

@@ -14,6 +14,9 @@ namespace at::sound {
 // "rain", "siren", the motors, the music...) repeat without a seam.
 const std::vector<std::string_view>& clipNames();
 bool isLoopClip(std::string_view name);
+// The name whose recipe makes `name`'s samples: itself, or what an alias
+// ("button", "music_game") sounds like. Empty for an unknown name.
+std::string_view soundOf(std::string_view name);
 
 // Synthesises a clip at `sampleRate`; null for an unknown name.
 ClipPtr synthesizeClip(std::string_view name, int sampleRate = 44100);

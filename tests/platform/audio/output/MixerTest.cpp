@@ -158,6 +158,47 @@ TEST(Mixer, EmptyClipsAndLoudSumsAreHandled) {
   for (float s : mixFrames(m, 5)) EXPECT_LE(std::abs(s), 1.0f);
 }
 
+TEST(Mixer, ARepeatedClipSoundsLikeItsCopiesInARow) {
+  // A ramp, so that every sample and the seam between passes are told apart.
+  auto once = std::make_shared<Clip>();
+  once->sampleRate = 1000;
+  for (int i = 0; i < 40; ++i) once->samples.push_back(static_cast<float>(i) / 40.0f);
+  auto repeated = std::make_shared<Clip>(*once);
+  repeated->repeats = 3;
+  auto copied = std::make_shared<Clip>(*once);
+  for (int k = 1; k < 3; ++k)
+    copied->samples.insert(copied->samples.end(), once->samples.begin(), once->samples.end());
+  ASSERT_EQ(repeated->frames(), copied->samples.size());
+  EXPECT_DOUBLE_EQ(repeated->seconds(), copied->seconds());
+
+  struct Case {
+    const char* name;
+    bool loop;
+    float pitch;
+    double startAt;
+  };
+  const Case cases[] = {
+      {"one-shot ends after the last pass", false, 1.0f, 0.0},
+      {"loop wraps after the last pass", true, 1.0f, 0.0},
+      {"odd rate reads across the seams", true, 0.7f, 0.0},
+      {"a late start lands in a later pass", false, 1.3f, 0.095},
+      {"a loop's start beyond the pass wraps", true, 1.0f, 0.13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoiceSettings s;
+    s.loop = c.loop;
+    s.pitch = c.pitch;
+    s.startAt = c.startAt;
+    Mixer a(1000), b(1000);
+    const VoiceId va = a.play(repeated, s), vb = b.play(copied, s);
+    for (int block = 0; block < 6; ++block) {
+      EXPECT_EQ(mixFrames(a, 37), mixFrames(b, 37)) << "block " << block;
+      EXPECT_EQ(a.isPlaying(va), b.isPlaying(vb)) << "block " << block;
+    }
+  }
+}
+
 TEST(Synth, EveryClipIsAudibleBoundedAndRepeatable) {
   ClipLibrary lib(22050);
   for (std::string_view name : clipNames()) {
