@@ -398,6 +398,13 @@ void main() {
 }
 )";
 
+// The interface's fragment program, built in variants: the software
+// rasteriser shades every side of a branch, so each quad gets a program with
+// only what it uses. AT_UI_TEXT: a glyph. Otherwise the picture source
+// (AT_UI_TEXTURED, AT_UI_TARGET, else a flat colour), one shape family
+// (AT_UI_ROUNDED, AT_UI_ELLIPSE for ellipses and rings, AT_UI_TRIANGLE, else
+// a box), AT_UI_FIELD (the hue bar and the saturation-value square),
+// AT_UI_BORDER, and AT_UI_FILL_LINEAR or AT_UI_FILL_RADIAL.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -418,27 +425,24 @@ float wrapAngle(float a) { return a - 2.0 * PI * floor(a / (2.0 * PI)); }
 
 // Signed distance in pixels to the shape's edge, negative inside.
 float shapeDistance(vec2 p, vec2 h, float radius, int kind, float ringWidth) {
-  if (kind == 1) {
-    float r = min(radius, min(h.x, h.y));
-    vec2 q = abs(p) - h + r;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  }
-#ifndef AT_UI_PLAIN
-  if (kind == 2 || kind == 3) {
-    float k = length(p / h);
-    float d = (k - 1.0) * min(h.x, h.y);
-    return kind == 3 ? abs(d + ringWidth * 0.5) - ringWidth * 0.5 : d;
-  }
-  if (kind == 4) {  // triangle pointing up
-    vec2 n = p / h;  // -1..1, y down
-    // Inside: below the two sides from the apex (0,-1) to the corners (+-1,1),
-    // and above the base.
-    float edge = max(abs(n.x) * 2.0 - n.y - 1.0, n.y - 1.0);
-    return edge * min(h.x, h.y) * 0.5;
-  }
-#endif
+#if defined(AT_UI_ROUNDED)
+  float r = min(radius, min(h.x, h.y));
+  vec2 q = abs(p) - h + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#elif defined(AT_UI_ELLIPSE)
+  float k = length(p / h);
+  float d = (k - 1.0) * min(h.x, h.y);
+  return kind == 3 ? abs(d + ringWidth * 0.5) - ringWidth * 0.5 : d;
+#elif defined(AT_UI_TRIANGLE)
+  vec2 n = p / h;  // -1..1, y down
+  // Inside: below the two sides from the apex (0,-1) to the corners (+-1,1),
+  // and above the base.
+  float edge = max(abs(n.x) * 2.0 - n.y - 1.0, n.y - 1.0);
+  return edge * min(h.x, h.y) * 0.5;
+#else
   vec2 q = abs(p) - h;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+#endif
 }
 
 void main() {
@@ -447,53 +451,44 @@ void main() {
   fragColor = vec4(col.rgb, col.a * texture(uAtlas, vUv).r);
   if (fragColor.a < 0.004) discard;
 #else
-#ifndef AT_UI_PLAIN
-  int source = int(vMode.x + 0.5);
-  if (source == 1) {
-    fragColor = vec4(col.rgb, col.a * texture(uAtlas, vUv).r);
-    if (fragColor.a < 0.004) discard;
-    return;
-  }
-  if (source == 2) col *= texture(uTextures, vec3(vUv, vMode.y));
-  else if (source == 3) col *= vec4(texture(uTarget, vUv).rgb, 1.0);
+#if defined(AT_UI_TEXTURED)
+  col *= texture(uTextures, vec3(vUv, vMode.y));
+#elif defined(AT_UI_TARGET)
+  col *= vec4(texture(uTarget, vUv).rgb, 1.0);
 #endif
 
   vec2 h = vShape.xy;
   int kind = int(vShape.w + 0.5);
-#ifndef AT_UI_PLAIN
-  if (kind == 5 || kind == 6) {
-    vec2 f = vLocal / max(h, vec2(1e-4)) * 0.5 + 0.5;  // 0..1, y down
-    if (kind == 5) {
-      col.rgb = clamp(abs(mod(f.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
-    } else {
-      col.rgb = (1.0 - f.y) * mix(vec3(1.0), col.rgb, f.x);
-    }
+#ifdef AT_UI_FIELD
+  vec2 f = vLocal / max(h, vec2(1e-4)) * 0.5 + 0.5;  // 0..1, y down
+  if (kind == 5) {
+    col.rgb = clamp(abs(mod(f.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+  } else {
+    col.rgb = (1.0 - f.y) * mix(vec3(1.0), col.rgb, f.x);
   }
 #endif
   float d = shapeDistance(vLocal, h, vShape.z, kind, vMode.w);
   float alpha = clamp(0.5 - d, 0.0, 1.0);
-#ifndef AT_UI_PLAIN
-  if (vMode.z > 0.0) col = mix(vBorderColor, col, clamp(0.5 - (d + vMode.z), 0.0, 1.0));
+#ifdef AT_UI_BORDER
+  col = mix(vBorderColor, col, clamp(0.5 - (d + vMode.z), 0.0, 1.0));
+#endif
 
+#if defined(AT_UI_FILL_LINEAR) || defined(AT_UI_FILL_RADIAL)
   int method = int(vFill.x + 0.5);
-  if (method > 0) {
-    vec2 q = vec2(vLocal.x, -vLocal.y) / max(h, vec2(1e-4));  // -1..1, y up
-    float amount = vFill.y;
-    if (method == 1) {
-      float t = (q.x + 1.0) * 0.5;
-      if ((vFill.z > 0.5 ? 1.0 - t : t) > amount) discard;
-    } else if (method == 2) {
-      float t = (q.y + 1.0) * 0.5;
-      if ((vFill.z > 0.5 ? 1.0 - t : t) > amount) discard;
-    } else {
-      float sweep = method == 3 ? 0.5 * PI : (method == 4 ? PI : 2.0 * PI);
-      vec2 r = q - vFillCentre;
-      float a = atan(r.y, r.x);
-      float delta = wrapAngle(vFill.w > 0.0 ? vFill.z - a : a - vFill.z);
-      if (method != 5 && delta > sweep + 0.001) delta = 0.0;  // the far side of the centre
-      if (delta > amount * sweep || amount <= 0.0) discard;
-    }
-  }
+  vec2 q = vec2(vLocal.x, -vLocal.y) / max(h, vec2(1e-4));  // -1..1, y up
+  float amount = vFill.y;
+#endif
+#ifdef AT_UI_FILL_LINEAR
+  float t = method == 1 ? (q.x + 1.0) * 0.5 : (q.y + 1.0) * 0.5;
+  if ((vFill.z > 0.5 ? 1.0 - t : t) > amount) discard;
+#endif
+#ifdef AT_UI_FILL_RADIAL
+  float sweep = method == 3 ? 0.5 * PI : (method == 4 ? PI : 2.0 * PI);
+  vec2 r = q - vFillCentre;
+  float a = atan(r.y, r.x);
+  float delta = wrapAngle(vFill.w > 0.0 ? vFill.z - a : a - vFill.z);
+  if (method != 5 && delta > sweep + 0.001) delta = 0.0;  // the far side of the centre
+  if (delta > amount * sweep || amount <= 0.0) discard;
 #endif
   fragColor = vec4(col.rgb, col.a * alpha);
   if (fragColor.a < 0.004) discard;

@@ -15,20 +15,31 @@ std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// The pixels a clip rectangle lets through, rounded outwards (y down).
+struct Scissor {
+  int x, top, w, h;
+};
+Scissor scissorOf(const Rect& clip) {
+  const int x = static_cast<int>(std::floor(clip.x));
+  const int w = std::max(0, static_cast<int>(std::ceil(clip.x + clip.w)) - x);
+  const int h = std::max(0, static_cast<int>(std::ceil(clip.h)));
+  return {x, static_cast<int>(std::floor(clip.y)), w, h};
+}
+
+// Whether a quad's corners enclose any of the area: a quad wholly beside it
+// (a list scrolled away, a panel slid off the screen) changes no pixel.
+bool reaches(const glm::vec2 (&pos)[4], const UiPass::Area& a) {
+  glm::vec2 lo = pos[0], hi = pos[0];
+  for (const glm::vec2& p : pos) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  return hi.x > a.x0 && lo.x < a.x1 && hi.y > a.y0 && lo.y < a.y1;
+}
+
 }  // namespace
 
 void UiPass::init() {
-  program_.build("interface", shaders::kUiVertex, shaders::kUiFragment);
-  plainProgram_.build("interface panels", shaders::kUiVertex, shaders::kUiFragment,
-                      "#define AT_UI_PLAIN 1\n");
-  textProgram_.build("interface text", shaders::kUiVertex, shaders::kUiFragment, "#define AT_UI_TEXT 1\n");
-  for (Program* p : {&program_, &plainProgram_, &textProgram_}) {
-    p->use();
-    p->set("uAtlas", 0);
-    p->set("uTextures", 1);
-    p->set("uTarget", 2);
-  }
-
+  // The HUD's usual pieces are built now; the rest when first shown.
+  for (unsigned v : std::initializer_list<unsigned>{kText, kRounded, kEllipse, kRounded | kBorder, kTarget})
+    program(v);
   for (int i = 0; i < 4; ++i) fonts_[i] = Font::loadDefault(i & 1, i & 2);
 
   glGenTextures(1, &atlasTexture_);
@@ -75,21 +86,64 @@ void UiPass::destroy() {
   glDeleteBuffers(2, bufs);
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   vao_ = vbo_ = ebo_ = atlasTexture_ = 0;
-  for (Program* p : {&program_, &plainProgram_, &textProgram_}) p->destroy();
+  for (auto& [variant, p] : programs_) p.destroy();
+  programs_.clear();
 }
 
-UiPass::Form UiPass::formOf(const UiQuad& q, bool fromTarget) {
-  const bool plain = !fromTarget && q.texture == TextureKind::None &&
-                     (q.shape == UiShape::Rect || q.shape == UiShape::RoundedRect) && q.borderWidth <= 0.0f &&
-                     q.fill == FillMethod::None;
-  return plain ? Form::Plain : Form::General;
+unsigned UiPass::variantOf(const UiQuad& q, bool fromTarget) {
+  unsigned v = 0;
+  if (fromTarget)
+    v |= kTarget;
+  else if (q.texture != TextureKind::None)
+    v |= kTextured;
+  switch (q.shape) {
+    case UiShape::Rect:
+      break;
+    case UiShape::RoundedRect:
+      v |= kRounded;
+      break;
+    case UiShape::Ellipse:
+    case UiShape::Ring:
+      v |= kEllipse;
+      break;
+    case UiShape::Triangle:
+      v |= kTriangle;
+      break;
+    case UiShape::HueBar:
+    case UiShape::SatValue:
+      v |= kField;
+      break;
+  }
+  if (q.borderWidth > 0.0f) v |= kBorder;
+  if (q.fill == FillMethod::Horizontal || q.fill == FillMethod::Vertical)
+    v |= kFillLinear;
+  else if (q.fill != FillMethod::None)
+    v |= kFillRadial;
+  return v;
 }
 
-Program& UiPass::program(Form f) {
-  return f == Form::Text ? textProgram_ : f == Form::Plain ? plainProgram_ : program_;
+Program& UiPass::program(unsigned variant) {
+  auto it = programs_.find(variant);
+  if (it != programs_.end()) return it->second;
+  static constexpr std::pair<unsigned, const char*> kDefines[] = {
+      {kTextured, "AT_UI_TEXTURED"}, {kTarget, "AT_UI_TARGET"},          {kRounded, "AT_UI_ROUNDED"},
+      {kEllipse, "AT_UI_ELLIPSE"},   {kTriangle, "AT_UI_TRIANGLE"},      {kField, "AT_UI_FIELD"},
+      {kBorder, "AT_UI_BORDER"},     {kFillLinear, "AT_UI_FILL_LINEAR"}, {kFillRadial, "AT_UI_FILL_RADIAL"},
+      {kText, "AT_UI_TEXT"}};
+  std::string defines;
+  for (const auto& [bit, name] : kDefines)
+    if (variant & bit) defines += std::string("#define ") + name + " 1\n";
+  Program p;
+  p.build(("interface " + std::to_string(variant)).c_str(), shaders::kUiVertex, shaders::kUiFragment,
+          defines.c_str());
+  p.use();
+  p.set("uAtlas", 0);
+  p.set("uTextures", 1);
+  p.set("uTarget", 2);
+  return programs_.emplace(variant, std::move(p)).first->second;
 }
 
-void UiPass::addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats) {
+void UiPass::addQuad(const UiQuad& q, bool fromTarget, const Area& visible, RenderStats& stats) {
   // An outline has a clear inside and a visible border.
   const bool border = q.borderWidth > 0.0f && q.borderColor.w > 0.0f;
   if (q.rect.w <= 0 || q.rect.h <= 0 || (q.color.w <= 0.0f && !border)) return;
@@ -152,11 +206,16 @@ void UiPass::addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats) {
                             {q.uv.x + q.uv.w, q.uv.y},
                             {q.uv.x + q.uv.w, q.uv.y + q.uv.h},
                             {q.uv.x, q.uv.y + q.uv.h}};
+  glm::vec2 pos[4];
   for (int i = 0; i < 4; ++i) {
-    Vertex v{};
     const glm::vec2 d = corners[i] - pivot;
     // Counter-clockwise on a y-down screen.
-    v.pos = pivot + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+    pos[i] = pivot + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+  }
+  if (!reaches(pos, visible)) return;
+  for (int i = 0; i < 4; ++i) {
+    Vertex v{};
+    v.pos = pos[i];
     glm::vec2 uv = uvs[i];
     if (source == 3) uv.y = 1.0f - uv.y;  // render targets are stored bottom row first
     v.uv = uv;
@@ -174,7 +233,7 @@ void UiPass::addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats) {
   ++stats.uiQuads;
 }
 
-void UiPass::addText(const UiText& t, RenderStats& stats) {
+void UiPass::addText(const UiText& t, const Area& visible, RenderStats& stats) {
   if (t.text.empty() || t.color.w <= 0.0f) return;
   const Font& f = font(t.style.bold, t.style.italic);
   const TextLayout layout = layoutText(f, &atlas_, t.text, t.box, t.style);
@@ -183,6 +242,7 @@ void UiPass::addText(const UiText& t, RenderStats& stats) {
       const glm::vec2 p0(g.rect.x + offset.x, g.rect.y + offset.y);
       const glm::vec2 p1 = p0 + glm::vec2(g.rect.w, g.rect.h);
       const glm::vec2 pos[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+      if (!reaches(pos, visible)) continue;
       const glm::vec2 uv[4] = {g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}};
       for (int i = 0; i < 4; ++i) {
         Vertex v{};
@@ -209,20 +269,28 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
     bool clip;
     Rect clipRect;
     int target;
-    Form form;
+    unsigned variant;
   };
   std::vector<UiBatch> uiBatches;
   data_.clear();
+  const Area screen{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
   for (const UiElement& e : list.ui) {
     const std::size_t before = data_.size() / 4;
     int target = -1;
-    Form form = Form::Text;
+    unsigned variant = kText;
+    Area visible = screen;
+    if (e.clip) {
+      const Scissor sc = scissorOf(e.clipRect);
+      visible = {std::max(0.0f, static_cast<float>(sc.x)), std::max(0.0f, static_cast<float>(sc.top)),
+                 std::min(screen.x1, static_cast<float>(sc.x + sc.w)),
+                 std::min(screen.y1, static_cast<float>(sc.top + sc.h))};
+    }
     if (const auto* q = std::get_if<UiQuad>(&e.item)) {
       if (q->renderTarget >= 0 && targetTexture(q->renderTarget)) target = q->renderTarget;
-      addQuad(*q, target >= 0, stats);
-      form = formOf(*q, target >= 0);
+      addQuad(*q, target >= 0, visible, stats);
+      variant = variantOf(*q, target >= 0);
     } else {
-      addText(std::get<UiText>(e.item), stats);
+      addText(std::get<UiText>(e.item), visible, stats);
     }
     const std::size_t added = data_.size() / 4 - before;
     if (!added) continue;
@@ -232,12 +300,12 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
          (uiBatches.back().clipRect.x == e.clipRect.x && uiBatches.back().clipRect.y == e.clipRect.y &&
           uiBatches.back().clipRect.w == e.clipRect.w && uiBatches.back().clipRect.h == e.clipRect.h));
     const bool sameTarget = !uiBatches.empty() && (target < 0 || uiBatches.back().target == target);
-    const bool sameForm = !uiBatches.empty() && uiBatches.back().form == form;
-    if (sameClip && sameTarget && sameForm) {
+    const bool sameVariant = !uiBatches.empty() && uiBatches.back().variant == variant;
+    if (sameClip && sameTarget && sameVariant) {
       uiBatches.back().quadCount += added;
       if (target >= 0) uiBatches.back().target = target;
     } else {
-      uiBatches.push_back({before, added, e.clip, e.clipRect, target, form});
+      uiBatches.push_back({before, added, e.clip, e.clipRect, target, variant});
     }
   }
   if (data_.empty()) return;
@@ -275,27 +343,21 @@ void UiPass::draw(const DrawList& list, glm::ivec2 size, GLuint textures,
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (Program* p : {&program_, &plainProgram_, &textProgram_}) {
-    p->use();
-    p->set("uScreen", glm::vec2(size));
-  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
-  const Program* inUse = nullptr;
+  Program* inUse = nullptr;
   for (const UiBatch& b : uiBatches) {
-    if (Program& p = program(b.form); &p != inUse) {
+    if (Program& p = program(b.variant); &p != inUse) {
       p.use();
+      p.set("uScreen", glm::vec2(size));
       inUse = &p;
     }
     if (b.clip) {
-      const int cx = static_cast<int>(std::floor(b.clipRect.x));
-      const int cw = std::max(0, static_cast<int>(std::ceil(b.clipRect.x + b.clipRect.w)) - cx);
-      const int ch = std::max(0, static_cast<int>(std::ceil(b.clipRect.h)));
-      const int cy = size.y - static_cast<int>(std::floor(b.clipRect.y)) - ch;
+      const Scissor sc = scissorOf(b.clipRect);
       glEnable(GL_SCISSOR_TEST);
-      glScissor(cx, cy, cw, ch);
+      glScissor(sc.x, size.y - sc.top - sc.h, sc.w, sc.h);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

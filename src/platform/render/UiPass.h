@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,12 @@ class UiPass {
   void draw(const DrawList& list, glm::ivec2 size, GLuint textures,
             const std::function<GLuint(int)>& targetTexture, RenderStats& stats);
 
+  // The screen or clip area a quad must reach to change a pixel (window
+  // pixels, y down): what the scissor lets through.
+  struct Area {
+    float x0, y0, x1, y1;
+  };
+
  private:
   struct Vertex {
     glm::vec2 pos, uv, local;
@@ -37,16 +44,28 @@ class UiPass {
     glm::vec4 shape, mode, fill;
     glm::vec2 fillCentre;
   };
-  void addQuad(const UiQuad& q, bool fromTarget, RenderStats& stats);
-  void addText(const UiText& t, RenderStats& stats);
+  void addQuad(const UiQuad& q, bool fromTarget, const Area& visible, RenderStats& stats);
+  void addText(const UiText& t, const Area& visible, RenderStats& stats);
 
-  // The interface program in three forms: the software rasteriser works
-  // every side of a branch, so glyphs and plain panels (flat colour, square
-  // or rounded, no border, no fill) get programs of their own.
-  enum class Form { General, Plain, Text };
-  static Form formOf(const UiQuad& q, bool fromTarget);
-  Program program_, plainProgram_, textProgram_;
-  Program& program(Form f);
+  // The interface program in variants (see kUiFragment): the software
+  // rasteriser shades every side of a branch, so each quad is drawn by a
+  // program holding only its source, shape, border and fill. A variant is a
+  // set of the bits below, built when first needed.
+  enum Variant : unsigned {
+    kTextured = 1u << 0,
+    kTarget = 1u << 1,
+    kRounded = 1u << 2,
+    kEllipse = 1u << 3,
+    kTriangle = 1u << 4,
+    kField = 1u << 5,
+    kBorder = 1u << 6,
+    kFillLinear = 1u << 7,
+    kFillRadial = 1u << 8,
+    kText = 1u << 9,
+  };
+  static unsigned variantOf(const UiQuad& q, bool fromTarget);
+  Program& program(unsigned variant);
+  std::map<unsigned, Program> programs_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, atlasTexture_ = 0;
   std::size_t capacity_ = 0, indexCapacity_ = 0;
   std::unique_ptr<Font> fonts_[4];  // regular, bold, oblique, bold oblique
