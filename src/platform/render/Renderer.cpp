@@ -5,6 +5,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/ParticlePass.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/UiPass.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -119,7 +120,8 @@ const char* renderPassName(RenderPass p) {
 // ---------------------------------------------------------------------------
 
 struct Renderer::Impl {
-  Program skyProg, shadowProg, lineProg;
+  Program shadowProg, lineProg;
+  SkyPass sky;
   std::map<unsigned, Program> meshPrograms;  // by MeshVariant, built when first needed
   UiPass ui;
   ParticlePass particles;
@@ -168,7 +170,7 @@ struct Renderer::Impl {
   void ensureMultisampled(RenderTarget& t, glm::ivec2 size, int samples);
   // A view into a render target is timed whole, as RenderPass::Targets.
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize, bool intoTarget);
-  void drawSky(const DrawList& list, const glm::mat4& viewProj);
+  void drawSky(const DrawList& list, const Camera& cam, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   Program& meshProgram(unsigned variant);
   void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj);
@@ -206,7 +208,7 @@ MeshInstanceGpu Renderer::Impl::packInstance(const MeshInstance& m) const {
 }
 
 void Renderer::Impl::init() {
-  skyProg.build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  sky.init();
   shadowProg.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   lineProg.build("line", shaders::kLineVertex, shaders::kLineFragment);
   ui.init();
@@ -299,7 +301,8 @@ void Renderer::Impl::destroy() {
   const GLuint bufs[] = {quadVbo, instanceVbo, shadowVbo, lineVbo};
   glDeleteBuffers(4, bufs);
   glDeleteTextures(1, &textureArray);
-  for (Program* p : {&skyProg, &shadowProg, &lineProg}) p->destroy();
+  for (Program* p : {&shadowProg, &lineProg}) p->destroy();
+  sky.destroy();
   for (auto& [variant, p] : meshPrograms) p.destroy();
   ui.destroy();
   particles.destroy();
@@ -366,29 +369,8 @@ void Renderer::Impl::ensureMultisampled(RenderTarget& t, glm::ivec2 size, int sa
                              std::to_string(size.y) + " is incomplete");
 }
 
-void Renderer::Impl::drawSky(const DrawList& list, const glm::mat4& viewProj) {
-  const Sky& s = list.sky;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);  // only where nothing was drawn: the depth there is still 1
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  skyProg.use();
-  skyProg.set("uInvViewProj", glm::inverse(viewProj));
-  skyProg.set("uTop", glm::vec3(s.top));
-  skyProg.set("uHorizon", glm::vec3(s.horizon));
-  skyProg.set("uBottom", glm::vec3(s.bottom));
-  const glm::vec3 sunDir =
-      glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : glm::vec3(0, 1, 0);
-  skyProg.set("uSunDir", sunDir);
-  skyProg.set("uSunColor", glm::vec3(s.sunColor));
-  skyProg.set("uSunSize", s.sunSize);
-  skyProg.set("uStars", std::clamp(s.stars, 0.0f, 1.0f));
-  skyProg.set("uTime", list.time);
-  glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  glDepthMask(GL_TRUE);
+void Renderer::Impl::drawSky(const DrawList& list, const Camera& cam, const glm::mat4& viewProj) {
+  sky.draw(list, cam, viewProj, stats);
 }
 
 void Renderer::Impl::drawInstances(bool outline) {
@@ -689,7 +671,7 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   prepareMeshes(list, view, viewProj);
   drawOpaqueMeshes(list, view, viewProj);
   done(RenderPass::Opaque);
-  if (view.clear == ClearMode::Sky) drawSky(list, viewProj);
+  if (view.clear == ClearMode::Sky) drawSky(list, view.camera, viewProj);
   done(RenderPass::Sky);
   drawShadows(list, viewProj, view.camera);
   done(RenderPass::Shadows);

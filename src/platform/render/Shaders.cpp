@@ -229,6 +229,98 @@ void main() {
 }
 )";
 
+// The sky as a sphere of directions around the eye (SkyDome.h): the gradient
+// is worked out at its vertices, whose rings follow it closely enough that
+// the interpolated colour is the same to the eye. STARS adds the stars,
+// which need the exact direction of every pixel above the horizon.
+const char* const kSkyDomeVertex = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uSkyViewProj;  // eye and dome radius folded in
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec3 vColor;
+out vec3 vDir;
+void main() {
+  float y = aDir.y;
+  vColor = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.6))
+                    : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.4));
+  vDir = aDir;
+  gl_Position = uSkyViewProj * vec4(aDir, 1.0);
+}
+)";
+
+const char* const kSkyDomeFragment = R"(
+in vec3 vColor;
+in vec3 vDir;
+out vec4 fragColor;
+#ifdef STARS
+uniform float uStars;
+uniform float uTime;
+float hash3(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+#endif
+void main() {
+  vec3 col = vColor;
+#ifdef STARS
+  // One candidate star per cell of a grid over directions, drawn as a
+  // small round point at the cell's centre so it keeps its size on screen.
+  // The interpolated direction lies on the dome's flat triangle, in line
+  // with the pixel's own, so normalising it gives the pixel's direction.
+  vec3 dir = normalize(vDir);
+  vec3 cell = floor(dir * 160.0);
+  float h = hash3(cell);
+  if (h > 1.0 - 0.03 * uStars) {
+    vec3 centre = normalize((cell + 0.5 + (vec3(hash3(cell + 1.7), hash3(cell + 3.1), hash3(cell + 5.3)) - 0.5) * 0.6) / 160.0);
+    float d = 1.0 - dot(dir, centre);
+    float size = mix(1.5e-6, 5e-6, fract(h * 37.0));
+    float twinkle = 0.7 + 0.3 * sin(uTime * 3.0 + h * 400.0);
+    col += vec3(twinkle) * (1.0 - smoothstep(0.0, size, d)) * smoothstep(0.0, 0.15, dir.y) * uStars;
+  }
+#endif
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+// The sun's light, added over the sky in a cap around it (SkyDome.h): the
+// glow is smooth, so its rings carry it at their vertices; DISC is the fan
+// in the middle, where the disc's rim needs every pixel's direction.
+const char* const kSunVertex = R"(
+layout(location = 0) in vec3 aDir;  // around +Z, the sun's direction
+uniform mat4 uSunViewProj;          // +Z turned onto the sun, then the dome's
+uniform vec3 uSunColor;
+out vec3 vGlow;
+out vec3 vDir;
+void main() {
+  vGlow = uSunColor * (pow(max(aDir.z, 0.0), 64.0) * 0.35);
+  vDir = aDir;
+  gl_Position = uSunViewProj * vec4(aDir, 1.0);
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 vGlow;
+in vec3 vDir;
+out vec4 fragColor;
+#ifdef DISC
+uniform vec3 uSunColor;
+uniform vec2 uDiscCos;  // cos of the disc's radius and of its solid core
+#endif
+void main() {
+#ifdef DISC
+  float s = normalize(vDir).z;
+  float disc = smoothstep(uDiscCos.x, uDiscCos.y, s);
+  float glow = pow(max(s, 0.0), 64.0) * 0.35;
+  fragColor = vec4(uSunColor * (disc + glow), 1.0);
+#else
+  fragColor = vec4(vGlow, 1.0);
+#endif
+}
+)";
+
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, strength
