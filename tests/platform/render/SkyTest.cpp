@@ -102,7 +102,7 @@ TEST_F(GlTest, EveryPixelOfTheSkyHasTheColourOfItsDirection) {
         if (glm::dot(dir, glm::normalize(c.sunDirection)) > std::cos(c.sunSize)) ++sunPixels;
         const std::uint8_t* p = img.at(x, y);
         for (int k = 0; k < 3; ++k) {
-          const int diff = static_cast<int>(std::lround(std::abs(p[k] - want[k])));
+          const int diff = static_cast<int>(std::lround(std::abs(static_cast<float>(p[k]) - want[k])));
           if (diff > worst) worst = diff, worstX = x, worstY = y;
         }
       }
