@@ -428,7 +428,10 @@ void BM_GameFrameLevel(benchmark::State& state) {
     ctx.window->swap();
     glFinish();
   };
-  for (int i = 0; i < 3; ++i) frame();  // first uploads
+  for (int i = 0; i < 3; ++i) {             // first uploads
+    if (i == 2) extractor.redrawTargets();  // the picture written below shows the map as it is
+    frame();
+  }
   // AT_RENDER_PASSES=1 adds the processor time of each pass (run with
   // LP_NUM_THREADS=0 so that Mesa rasterises in this thread).
   const bool passes = std::getenv("AT_RENDER_PASSES") != nullptr;

@@ -79,6 +79,11 @@ void SceneExtractor::extract(Engine& e, glm::ivec2 screen, gfx::DrawList& out) {
   out.time = static_cast<float>(e.time().realtime);
   time_ = static_cast<float>(e.time().unscaledTime);
   nextTarget_ = 0;
+  const Scene* scene = e.activeScene();
+  if (const int handle = scene ? scene->handle() : -1; handle != sceneHandle_) {
+    sceneHandle_ = handle;
+    targetDrawnAt_.clear();
+  }
   addCameras(e, screen, out);
   addLights(e, out);
   addSky(e, out);
@@ -87,6 +92,18 @@ void SceneExtractor::extract(Engine& e, glm::ivec2 screen, gfx::DrawList& out) {
   addLines(e, out);
   addParticles(e, out);
   addInterface(e, screen, out);
+  redrawTargets_ = false;
+}
+
+bool SceneExtractor::targetDue(int target, double now) {
+  const auto i = static_cast<std::size_t>(target);
+  if (i >= targetDrawnAt_.size()) targetDrawnAt_.resize(i + 1, -kMapRedrawInterval);
+  double& last = targetDrawnAt_[i];
+  // A small allowance, so that frames of 1/60 s redraw every third one; a
+  // clock that went back (another engine) redraws too.
+  if (!redrawTargets_ && now >= last && now - last < kMapRedrawInterval - 1e-6) return false;
+  last = now;
+  return true;
 }
 
 void SceneExtractor::addCameras(Engine&, glm::ivec2 screen, gfx::DrawList& out) {
@@ -428,6 +445,7 @@ void SceneExtractor::addMinimap(Engine& e, const gfx::Rect& rect, const gfx::UiE
   v.target = target;
   v.targetSize = {std::max(16, static_cast<int>(rect.w)), std::max(16, static_cast<int>(rect.h))};
   v.particles = false;
+  v.redraw = targetDue(target, e.time().realtime);
   // The radius reaches the nearer edge; a non-square map shows more of the
   // world along its longer side, at the same scale.
   const float reach = std::max(1.0f, 0.5f * std::min(rect.w, rect.h));

@@ -15,6 +15,7 @@
 // field of a ColorPicker draws as its saturation-value square.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/DrawList.h"
@@ -31,6 +32,15 @@ class SceneExtractor {
  public:
   // Fills `out` (cleared first) for a screen of `screen` pixels.
   void extract(Engine& engine, glm::ivec2 screen, gfx::DrawList& out);
+  // The next extraction redraws every render target's view, so that a
+  // picture taken of that frame shows the map as the world is now.
+  void redrawTargets() { redrawTargets_ = true; }
+
+  // The minimap's view from above is redrawn this often (seconds of the
+  // engine's real time) and shows its last picture in between: at the map's
+  // scale a driving truck moves about a pixel in that time, and the markers
+  // (the truck's arrow among them) are drawn on it every frame.
+  static constexpr double kMapRedrawInterval = 1.0 / 20;
 
   // A material as the renderer draws it. Shaders: names containing "Unlit"
   // ignore the lights; "DoubleSided" and "Water" show both faces; "Water"
@@ -52,8 +62,14 @@ class SceneExtractor {
   gfx::TextureKind texture(const std::string& name);
   void once(const std::string& what);
 
+  // Whether a render target's view is drawn this frame (see kMapRedrawInterval).
+  bool targetDue(int target, double now);
+
   std::set<std::string> reported_;
   int nextTarget_ = 0;
+  std::vector<double> targetDrawnAt_;  // by target id: real time of its last picture
+  int sceneHandle_ = -1;               // a scene load redraws every map at once
+  bool redrawTargets_ = false;
   float time_ = 0;  // unscaled seconds, for materials that move by themselves
 };
 

@@ -208,6 +208,10 @@ std::filesystem::path WindowClient::screenshotFolder() const {
 bool WindowClient::writeScreenshot(const std::filesystem::path& file, bool makeFolder) {
   std::error_code ec;
   if (makeFolder && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // Drawn again with the minimap redrawn: the frame on screen may show its
+  // picture of a few frames ago.
+  extractor_->redrawTargets();
+  renderFrame();
   std::string error;
   if (!gfx::writePng(file.string(), renderer_->capture(), &error)) {
     log::error("screenshot: {}", error);

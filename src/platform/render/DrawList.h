@@ -50,6 +50,9 @@ struct View {
   int target = -1;                          // -1 the screen, else a render target id
   glm::ivec2 targetSize{256, 256};          // size of that render target
   bool particles = true;                    // a map from above leaves the rain out
+  // false: a render target that already holds a picture of this size keeps
+  // it (a map redrawn a few times a second); a new or resized one is drawn.
+  bool redraw = true;
 };
 
 struct DirectionalLight {

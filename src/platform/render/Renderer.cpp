@@ -779,6 +779,7 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
       if ((v.target >= 0) != (pass == 0)) continue;
       if (v.target >= 0) {
         RenderTarget& t = r.targets[v.target];
+        if (!v.redraw && t.fbo && t.size == glm::max(v.targetSize, glm::ivec2(1))) continue;
         r.ensureTarget(t, v.targetSize);
         r.renderView(list, v, t.fbo, t.size, true);
       } else {

@@ -97,6 +97,7 @@ class ScreenTest : public testsupport::GlSuite<64, 64> {
   Picture shot() {
     Engine& e = app_->engine();
     gfx::DrawList list;
+    extractor_.redrawTargets();
     extractor_.extract(e, size_, list);
     renderer_->render(list, size_);
     Picture p{renderer_->capture()};

@@ -263,6 +263,28 @@ TEST_F(ClientFixture, MinimapImageShowsTheWorldFromAboveWithItsMarkers) {
   EXPECT_EQ(marks[0]->shape, gfx::UiShape::Triangle);
 }
 
+// The map's view from above is redrawn a few times a second, showing its
+// last picture in between, and at once when a picture is to be taken.
+TEST_F(ClientFixture, MinimapIsRedrawnAFewTimesASecondAndWhenAPictureIsTaken) {
+  GameObject& canvasObj = engine.createObject("Canvas");
+  canvasObj.addComponent<Canvas>();
+  canvasObj.addComponent<RectTransform>().stretch();
+  GameObject& mapObj = engine.createObject("Map", &canvasObj);
+  mapObj.addComponent<RectTransform>().sizeDelta = {200, 200};
+  mapObj.addComponent<Image>().sprite = "minimap";
+  SceneExtractor ex;
+  gfx::DrawList d;
+  std::string drawn;  // one letter a frame of 1/60 s: R redrawn, k kept
+  for (int i = 0; i < 7; ++i) {
+    engine.frame(1.0 / 60);
+    if (i == 4) ex.redrawTargets();
+    ex.extract(engine, {640, 480}, d);
+    ASSERT_EQ(d.views.size(), 1u);
+    drawn += d.views[0].redraw ? 'R' : 'k';
+  }
+  EXPECT_EQ(drawn, "RkkRRkk");
+}
+
 // A button at the bottom right of a 1920x1080 reference canvas: where it is
 // drawn is where a click hits it, whatever the window size.
 TEST(InterfaceHitTest, ButtonsAreHitWhereTheyAreDrawnAtEverySize) {

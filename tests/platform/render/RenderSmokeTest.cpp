@@ -285,6 +285,35 @@ TEST_F(GlTest, RenderTargetViewShowsInAnInterfaceQuad) {
   EXPECT_LT(pixel(img, 100, 150).x, 0.1f);
 }
 
+// A view that need not be redrawn leaves its target's picture as it is,
+// unless the target is new or changes size.
+TEST_F(GlTest, RenderTargetKeepsItsPictureUntilRedrawnOrResized) {
+  auto mapColour = [&](Color background, bool redraw, glm::ivec2 targetSize) {
+    DrawList d;
+    View main;
+    main.clear = ClearMode::SolidColor;
+    d.views.push_back(main);
+    View map;
+    map.clear = ClearMode::SolidColor;
+    map.clearColor = background;
+    map.target = 1;
+    map.targetSize = targetSize;
+    map.redraw = redraw;
+    d.views.push_back(map);
+    UiQuad q;
+    q.rect = {200, 100, 100, 100};
+    q.renderTarget = 1;
+    d.add(q);
+    renderer().render(d, kSize);
+    return pixel(renderer().capture(), 250, 150);
+  };
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  EXPECT_GT(mapColour(red, false, {32, 32}).x, 0.9f);    // new: drawn all the same
+  EXPECT_GT(mapColour(green, false, {32, 32}).x, 0.9f);  // kept
+  EXPECT_GT(mapColour(green, true, {32, 32}).y, 0.9f);   // redrawn
+  EXPECT_GT(mapColour(blue, false, {48, 32}).z, 0.9f);   // resized: drawn
+}
+
 }  // namespace
 }  // namespace at::gfx
 
