@@ -60,7 +60,7 @@ void ParticleEffect::onEnable() {
 
 void ParticleEffect::onDisable() {
   playing_ = emitting_ = paused_ = false;
-  particles_.clear();
+  clear();
 }
 
 namespace {
@@ -107,7 +107,10 @@ void ParticleEffect::stopAndClear() {
   forEachChild(&ParticleEffect::stopAndClear);
 }
 
-void ParticleEffect::clear() { particles_.clear(); }
+void ParticleEffect::clear() {
+  particles_.clear();
+  head_ = 0;
+}
 
 void ParticleEffect::pause() {
   if (playing_ || isAlive()) paused_ = true;
@@ -115,7 +118,7 @@ void ParticleEffect::pause() {
 }
 
 void ParticleEffect::emit(int n) {
-  for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) spawnOne();
+  for (int i = 0; i < n && particleCount() < maxParticles; ++i) spawnOne();
 }
 
 void ParticleEffect::spawnOne() {
@@ -188,17 +191,34 @@ void ParticleEffect::simulate(float dt) {
     if (wrapped) emit(burstCount);
   }
 
-  std::optional<ParticleWorld::Step> world;
-  if (collision && !particles_.empty()) world = ParticleWorld::current().beginStep(collidesWith);
   std::vector<Ref<GameObject>> hits;
+  if (collision && isAlive())
+    step<true>(dt, hits);
+  else
+    step<false>(dt, hits);
+  if (!emitting_ && !isAlive()) playing_ = false;
+
+  // Messages go out after the step, so that a receiver may stop or clear
+  // this effect without disturbing the loop above.
+  for (auto& h : hits) deliverHit(h);
+}
+
+template <bool Collide>
+void ParticleEffect::step(float dt, std::vector<Ref<GameObject>>& hits) {
+  std::optional<ParticleWorld::Step> world;
+  if constexpr (Collide) world = ParticleWorld::current().beginStep(collidesWith);
   const float damp = std::max(0.0f, 1.0f - drag * dt);
   const float fall = gravity * kGravity * dt;
   // One pass: particles move, and the ones whose time is up (or that ended
-  // on a hit) are dropped, the others keeping their order. A particle is
-  // read whole, then written field by field: writing a copy of it whole
-  // right after building it would stall on the partly written copy.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
+  // on a hit) are dropped, the others keeping their order. The ones before
+  // the first that lives on are dropped by moving the head past them; only a
+  // particle behind one that ended is moved down. A particle is read whole,
+  // then written field by field: writing a copy of it whole right after
+  // building it would stall on the partly written copy.
+  const std::size_t end = particles_.size();
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t kept = kNone;  // where the next survivor goes, once the first is found
+  for (std::size_t i = head_; i < end; ++i) {
     const Particle& src = particles_[i];
     float age = src.age + dt;
     if (age >= src.lifetime) continue;
@@ -206,7 +226,7 @@ void ParticleEffect::simulate(float dt) {
     velocity.y -= fall;
     velocity *= damp;
     Vec3 next = src.position + velocity * dt;
-    if (world) {
+    if constexpr (Collide) {
       auto hit = world->query(src.position, next);
       if (hit && hit->object && hit->object != &gameObject()) {
         ++collisions_;
@@ -218,8 +238,9 @@ void ParticleEffect::simulate(float dt) {
           age = src.lifetime;  // ends here
         }
       }
+      if (age >= src.lifetime) continue;
     }
-    if (age >= src.lifetime) continue;
+    if (kept == kNone) head_ = kept = i;
     Particle& dst = particles_[kept++];
     if (&dst != &src) {
       dst.lifetime = src.lifetime;
@@ -232,12 +253,16 @@ void ParticleEffect::simulate(float dt) {
     dst.position = next;
     dst.color = Color::lerp(startColor, endColor, dst.normalizedAge());
   }
+  if (kept == kNone) {
+    clear();
+    return;
+  }
   particles_.resize(kept);
-  if (!emitting_ && particles_.empty()) playing_ = false;
-
-  // Messages go out after the step, so that a receiver may stop or clear
-  // this effect without disturbing the loop above.
-  for (auto& h : hits) deliverHit(h);
+  // Ended ones in front outnumber the living: the living move down once.
+  if (head_ >= 64 && head_ >= particles_.size() - head_) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
 }
 
 void ParticleEffect::deliverHit(const Ref<GameObject>& hit) {

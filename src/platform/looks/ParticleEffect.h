@@ -13,6 +13,7 @@
 // object hit. One call per particle hit.
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/reflect/Reflect.h"
@@ -83,14 +84,15 @@ class ParticleEffect : public Component {
   // once its duration is over and its last particle has ended).
   bool isPlaying() const { return playing_; }
   // Particles are still in flight.
-  bool isAlive() const { return !particles_.empty(); }
+  bool isAlive() const { return particles_.size() > head_; }
   bool isEmitting() const { return emitting_; }
   bool isPaused() const { return paused_; }
   void pause();
   // Seconds into the current cycle.
   float time() const { return cycleTime_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const { return static_cast<int>(particles_.size() - head_); }
+  // Oldest first.
+  std::span<const Particle> particles() const { return std::span<const Particle>(particles_).subspan(head_); }
   // Every particle hit counted since creation (for tests and tools).
   long collisionCount() const { return collisions_; }
   // Emission scale (SpeedLines drives it); multiplies the rate.
@@ -107,9 +109,15 @@ class ParticleEffect : public Component {
 
  private:
   void spawnOne();
+  template <bool Collide>
+  void step(float dt, std::vector<Ref<GameObject>>& hits);
   void deliverHit(const Ref<GameObject>& hit);
   void forEachChild(void (ParticleEffect::*op)());
+  // The particles in flight are particles_[head_..]: the oldest end first,
+  // and dropping them from the front costs nothing until the ended ones are
+  // many enough to be worth moving the rest down once.
   std::vector<Particle> particles_;
+  std::size_t head_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
   bool paused_ = false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/log/Log.h"
@@ -163,6 +164,47 @@ TEST(Particles, EmitOverTheDurationAndStopWhenTheLastEnds) {
   EXPECT_LE(fx.particleCount(), alive);
   run(engine, 0.5);
   EXPECT_EQ(fx.particleCount(), 0);
+}
+
+// Lives of different lengths end particles at the front and in the middle of
+// the flight: from one frame to the next every particle whose time is not up
+// is still there, one frame older, in birth order, and nothing else is.
+TEST(Particles, EveryParticleLivesItsWholeLifeInBirthOrder) {
+  at::Engine engine;
+  auto& fx = engine.createObject("Spray").addComponent<at::ParticleEffect>();
+  fx.stopAndClear();
+  fx.emissionRate = 300;
+  fx.startLifetime = 0.5f;
+  fx.randomness = 0.9f;
+  fx.play();
+  struct Seen {
+    float age, lifetime;
+  };
+  std::map<std::uint32_t, Seen> before;
+  const float dt = static_cast<float>(kFrame);
+  for (int frame = 0; frame < 240; ++frame) {
+    engine.frame(kFrame);
+    std::map<std::uint32_t, Seen> now;
+    float older = 1e9f;
+    for (const at::Particle& p : fx.particles()) {
+      EXPECT_LT(p.age, p.lifetime);
+      EXPECT_LE(p.age, older) << "frame " << frame << ": out of birth order";
+      older = p.age;
+      now[p.seed] = {p.age, p.lifetime};
+    }
+    for (const auto& [seed, was] : before) {
+      auto it = now.find(seed);
+      if (was.age + dt < was.lifetime) {
+        ASSERT_NE(it, now.end()) << "frame " << frame << ": a particle ended before its time";
+        EXPECT_FLOAT_EQ(it->second.age, was.age + dt);
+      } else {
+        EXPECT_EQ(it, now.end()) << "frame " << frame << ": a particle outlived its time";
+      }
+    }
+    ASSERT_EQ(static_cast<int>(now.size()), fx.particleCount());
+    before = std::move(now);
+  }
+  EXPECT_GT(fx.particleCount(), 60);
 }
 
 TEST(Particles, PlayAndStopReachEffectsBelowUnlessWithChildrenIsOff) {
