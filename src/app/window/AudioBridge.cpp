@@ -5,6 +5,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/output/Synth.h"
@@ -17,6 +20,9 @@ AudioBridge::AudioBridge(Engine& engine, sound::Mixer& mixer) : engine_(engine),
   // game's thread, keeps the first play of each from stalling a frame. Clips
   // the game is already waiting for go first.
   warmUp_ = std::thread([this] {
+    // Below the game's own threads: at launch the cores are wanted for the
+    // first frame, and a clip the game waits for is asked for ahead of the rest.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     const std::vector<std::string_view>& names = sound::clipNames();
     std::size_t next = 0;
     for (;;) {

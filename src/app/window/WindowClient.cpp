@@ -15,6 +15,7 @@
 #include "platform/misc/Device.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Textures.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
@@ -35,6 +36,9 @@ constexpr auto kPausedNap = std::chrono::milliseconds(50);
 
 WindowClient::WindowClient(const AppOptions& options, const std::filesystem::path& executable)
     : options_(options) {
+  // The procedural textures take a tenth of a second: made while the display
+  // and OpenGL start, they are ready when the renderer uploads them.
+  gfx::prepareTextures();
   automated_ = options.screenshot || options.seconds || options.reportFps;
   // Automated runs (tests, README pictures, CI) may have no screen: they get a
   // private X server. A person starting the game without a display gets the error.

@@ -6,6 +6,7 @@
 #include "platform/render/ParticlePass.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkyPass.h"
+#include "platform/render/Textures.h"
 #include "platform/render/UiPass.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -26,7 +27,6 @@ namespace at::gfx {
 
 namespace {
 
-constexpr int kTextureSize = 256;
 constexpr int kMaxLights = 8;
 
 // ---- GPU-side records -------------------------------------------------------
@@ -263,15 +263,21 @@ void Renderer::Impl::uploadTextures() {
   glGenTextures(1, &textureArray);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kTextureKindCount, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int k = 0; k < kTextureKindCount; ++k) {
-    const Image img = generateTexture(static_cast<TextureKind>(k), kTextureSize);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    img.pixels.data());
+  // Every level comes made (the same texels glGenerateMipmap gives): the
+  // driver's own mipmapping compiles shaders and takes a tenth of a second at start.
+  const TextureSet images = textureSet();
+  const std::vector<Image>& first = images[0];
+  for (std::size_t level = 0; level < first.size(); ++level) {
+    const auto l = static_cast<GLint>(level);
+    const int w = first[level].width, h = first[level].height;
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, l, GL_RGBA8, w, h, kTextureKindCount, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    for (int k = 0; k < kTextureKindCount; ++k)
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, k, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      images[static_cast<std::size_t>(k)][level].pixels.data());
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(first.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <future>
+#include <mutex>
 #include <string>
 
 namespace at::gfx {
@@ -158,6 +160,68 @@ Image generateTexture(TextureKind kind, int size) {
     }
   }
   return img;
+}
+
+Image halfSize(const Image& image) {
+  Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+  const int sx = image.width > 1 ? 2 : 1, sy = image.height > 1 ? 2 : 1;
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) {
+      const std::uint8_t* a = image.at(x * sx, y * sy);
+      const std::uint8_t* b = image.at(x * sx + sx - 1, y * sy);
+      const std::uint8_t* c = image.at(x * sx, y * sy + sy - 1);
+      const std::uint8_t* d = image.at(x * sx + sx - 1, y * sy + sy - 1);
+      std::uint8_t* out = half.at(x, y);
+      // Pairs averaged with rounding, across then down: the sums of OpenGL's
+      // own mipmap filter on this driver, so the pictures stay the same.
+      for (int i = 0; i < 4; ++i) {
+        const int top = (a[i] + b[i] + 1) >> 1, bottom = (c[i] + d[i] + 1) >> 1;
+        out[i] = static_cast<std::uint8_t>((top + bottom + 1) >> 1);
+      }
+    }
+  return half;
+}
+
+namespace {
+
+TextureSet makeTextureSet() {
+  TextureSet set(kTextureKindCount);
+  for (int k = 0; k < kTextureKindCount; ++k) {
+    std::vector<Image>& levels = set[static_cast<std::size_t>(k)];
+    levels.push_back(generateTexture(static_cast<TextureKind>(k), kTextureSize));
+    while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(halfSize(levels.back()));
+  }
+  return set;
+}
+
+struct Prepared {
+  std::mutex mutex;
+  bool started = false;
+  std::future<TextureSet> set;
+};
+
+Prepared& prepared() {
+  static Prepared p;
+  return p;
+}
+
+}  // namespace
+
+void prepareTextures() {
+  Prepared& p = prepared();
+  std::lock_guard lock(p.mutex);
+  if (p.started) return;
+  p.started = true;
+  p.set = std::async(std::launch::async, makeTextureSet);
+}
+
+TextureSet textureSet() {
+  Prepared& p = prepared();
+  {
+    std::lock_guard lock(p.mutex);
+    if (p.set.valid()) return p.set.get();
+  }
+  return makeTextureSet();
 }
 
 }  // namespace at::gfx

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace at::gfx {
 
@@ -32,5 +33,22 @@ std::optional<TextureKind> textureKindFromName(std::string_view name);
 
 // A square RGBA texture of `size` pixels (a power of two keeps mipmaps clean).
 Image generateTexture(TextureKind kind, int size = 256);
+
+// The mipmap below `image`: half as wide and high (at least 1 x 1), each
+// pixel the rounded mean of a 2 x 2 block.
+Image halfSize(const Image& image);
+
+// The size the renderer's texture array uses.
+inline constexpr int kTextureSize = 256;
+
+// Starts making every kind at kTextureSize on a thread of its own, so that a
+// window's start (the display connection, OpenGL, shader compiles) and the
+// texture work overlap. Once is enough; later calls do nothing.
+void prepareTextures();
+// Every kind at kTextureSize with its mipmaps, [kind][level] from the full
+// size down to 1 x 1: the prepared set if one was started (waiting for it;
+// handed over once), else made now.
+using TextureSet = std::vector<std::vector<Image>>;
+TextureSet textureSet();
 
 }  // namespace at::gfx

@@ -1,6 +1,8 @@
 #include "GlFixture.h"
 
+#include "platform/render/GL.h"
 #include "platform/render/Image.h"
+#include "platform/render/Textures.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -360,6 +362,33 @@ TEST_F(GlTest, RenderQualitySmoothsEdgesAndKeepsTheInterfaceSharp) {
   EXPECT_TRUE(isRed(pixel(fast, kSize.x / 2, kSize.y / 2 + 10)));
   // The bar is drawn at full resolution in every quality: its middle row is white.
   for (const Image* img : {&standard, &smooth, &fast}) EXPECT_GT(pixel(*img, 30, 11).x, 0.95f);
+}
+
+// The renderer uploads mipmaps made beside the textures instead of asking the
+// driver for them; they must be the driver's own texels, or distant ground
+// would change.
+TEST_F(GlTest, PreparedMipmapsMatchTheDriversOwn) {
+  const TextureSet set = textureSet();
+  ASSERT_EQ(set.size(), static_cast<std::size_t>(kTextureKindCount));
+  for (const TextureKind kind : {TextureKind::Grass, TextureKind::Road, TextureKind::Stripes}) {
+    SCOPED_TRACE(std::string(textureKindName(kind)));
+    const std::vector<Image>& levels = set[static_cast<std::size_t>(kind)];
+    ASSERT_EQ(levels.size(), 9u);  // 256 down to 1
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, levels[0].width, levels[0].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 levels[0].pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    for (std::size_t level = 1; level < levels.size(); ++level) {
+      std::vector<std::uint8_t> driver(levels[level].pixels.size());
+      glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, GL_UNSIGNED_BYTE, driver.data());
+      EXPECT_EQ(driver, levels[level].pixels) << "level " << level;
+    }
+    glDeleteTextures(1, &tex);
+  }
 }
 
 }  // namespace
