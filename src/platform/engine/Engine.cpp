@@ -1,6 +1,7 @@
 #include "platform/engine/EngineInternals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 
@@ -12,6 +13,13 @@ namespace at {
 namespace {
 Engine* g_current = nullptr;
 }
+
+namespace detail {
+std::size_t newServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 void logFault(const Component* c, std::string_view what, std::string_view message) {
   log::error("{} of {} failed: {}", what, c ? c->describe() : std::string("(engine)"), message);

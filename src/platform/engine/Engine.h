@@ -56,6 +56,15 @@ bool isInstance(const Component& c) {
   else
     return dynamic_cast<const T*>(&c) != nullptr;
 }
+// A small number per service type, for the engine's table of services: a
+// service is looked up many times a frame, and finding it by type name in a
+// map was a string compare per step.
+std::size_t newServiceSlot();
+template <typename S>
+std::size_t serviceSlot() {
+  static const std::size_t slot = newServiceSlot();
+  return slot;
+}
 template <typename T>
 T* componentAs(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>)
@@ -92,12 +101,15 @@ class Engine {
   SettingsStore& prefs();
   template <typename S>
   void setService(std::shared_ptr<S> s) {
+    const std::size_t slot = detail::serviceSlot<S>();
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = s.get();
     services_[std::type_index(typeid(S))] = std::move(s);
   }
   template <typename S>
   S* service() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = detail::serviceSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
   }
   // Systems run in their SystemOrder; a second system at a taken place is a
   // programming error (std::logic_error).
@@ -286,6 +298,9 @@ class Engine {
   std::mt19937 rng_;
   std::vector<std::string> layerNames_{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   std::unique_ptr<SettingsStore> prefs_;
+  // By detail::serviceSlot<S>(); declared first, so that it outlives the
+  // services that own what it points to.
+  std::vector<void*> serviceSlots_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<System*> systems_;
 
