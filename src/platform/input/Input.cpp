@@ -10,6 +10,13 @@
 namespace at {
 namespace {
 
+// Looked up by string_view without making a string of it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameTable = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
 // Lower case without spaces or underscores: "Left Shift" = "left_shift" = "leftshift".
 std::string normalise(std::string_view name) {
   std::string out;
@@ -19,9 +26,9 @@ std::string normalise(std::string_view name) {
   return out;
 }
 
-const std::unordered_map<std::string, int>& keyTable() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> t;
+const NameTable& keyTable() {
+  static const NameTable table = [] {
+    NameTable t;
     int i = 0;
     for (char c = 'a'; c <= 'z'; ++c) t[std::string(1, c)] = i++;
     for (char c = '0'; c <= '9'; ++c) {
@@ -55,9 +62,9 @@ const std::unordered_map<std::string, int>& keyTable() {
   return table;
 }
 
-const std::unordered_map<std::string, int>& padButtonTable() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> t;
+const NameTable& padButtonTable() {
+  static const NameTable table = [] {
+    NameTable t;
     int i = 0;
     for (const char* n : {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
                           "leftshoulder", "rightshoulder", "dpadup", "dpaddown", "dpadleft", "dpadright"})
@@ -67,9 +74,9 @@ const std::unordered_map<std::string, int>& padButtonTable() {
   return table;
 }
 
-const std::unordered_map<std::string, int>& padAxisTable() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> t;
+const NameTable& padAxisTable() {
+  static const NameTable table = [] {
+    NameTable t;
     int i = 0;
     for (const char* n : {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"}) t[n] = i++;
     return t;
@@ -77,8 +84,16 @@ const std::unordered_map<std::string, int>& padAxisTable() {
   return table;
 }
 
-int lookup(const std::unordered_map<std::string, int>& table, std::string_view name) {
-  auto it = table.find(normalise(name));
+bool isNormal(std::string_view name) {
+  for (char c : name)
+    if (c == ' ' || c == '_' || (c >= 'A' && c <= 'Z')) return false;
+  return true;
+}
+
+int lookup(const NameTable& table, std::string_view name) {
+  // Names in code are written as the table holds them ("rightstick"), and
+  // are looked up every frame: those skip the copy into lower case.
+  auto it = isNormal(name) ? table.find(name) : table.find(normalise(name));
   return it == table.end() ? -1 : it->second;
 }
 
