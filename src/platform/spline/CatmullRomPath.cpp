@@ -9,13 +9,25 @@ namespace {
 constexpr int kSamplesPerSegment = 24;
 
 // Centripetal Catmull-Rom (Barry and Goldman's pyramid with knot spacing
-// |Pi+1 - Pi|^0.5): passes through p1 at u = 0 and p2 at u = 1.
-Vec3 centripetal(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float u) {
-  auto knot = [](float t, const Vec3& a, const Vec3& b) {
-    float d = std::sqrt(glm::length(b - a));
-    return t + std::max(d, 1e-4f);
-  };
-  float t0 = 0, t1 = knot(t0, p0, p1), t2 = knot(t1, p1, p2), t3 = knot(t2, p2, p3);
+// |Pi+1 - Pi|^0.5): passes through p1 at u = 0 and p2 at u = 1. The knots
+// depend only on the points, so each segment works them out once.
+float knot(float t, const Vec3& a, const Vec3& b) {
+  float d = std::sqrt(glm::length(b - a));
+  return t + std::max(d, 1e-4f);
+}
+}  // namespace
+
+CatmullRomPath::Segment CatmullRomPath::segment(const Vec3& p0, const Vec3& p1, const Vec3& p2,
+                                                const Vec3& p3) {
+  Segment g{p0, p1, p2, p3, 0, 0, 0};
+  g.t1 = knot(0, p0, p1);
+  g.t2 = knot(g.t1, p1, p2);
+  g.t3 = knot(g.t2, p2, p3);
+  return g;
+}
+
+Vec3 CatmullRomPath::Segment::at(float u) const {
+  const float t0 = 0;
   float t = t1 + (t2 - t1) * u;
   Vec3 a1 = (t1 - t) / (t1 - t0) * p0 + (t - t0) / (t1 - t0) * p1;
   Vec3 a2 = (t2 - t) / (t2 - t1) * p1 + (t - t1) / (t2 - t1) * p2;
@@ -24,7 +36,6 @@ Vec3 centripetal(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
   Vec3 b2 = (t3 - t) / (t3 - t1) * a2 + (t - t1) / (t3 - t1) * a3;
   return (t2 - t) / (t2 - t1) * b1 + (t - t1) / (t2 - t1) * b2;
 }
-}  // namespace
 
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, bool closed) {
   setPoints(std::move(points), closed);
@@ -33,6 +44,7 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, bool closed) {
 void CatmullRomPath::setPoints(std::vector<Vec3> points, bool closed) {
   points_ = std::move(points);
   closed_ = closed && points_.size() > 2;
+  buildSegments();
   buildTable();
 }
 
@@ -50,6 +62,13 @@ Vec3 CatmullRomPath::evaluate(float u) const {
   u = std::clamp(u, 0.0f, static_cast<float>(segs));
   int i = std::min(static_cast<int>(u), segs - 1);
   float f = u - static_cast<float>(i);
+  return segments_[static_cast<std::size_t>(i)].at(f);
+}
+
+void CatmullRomPath::buildSegments() {
+  segments_.clear();
+  const int n = static_cast<int>(points_.size());
+  const int segs = segmentCount();
   auto at = [&](int k) -> Vec3 {
     auto point = [&](int j) { return points_[static_cast<std::size_t>(j)]; };
     if (closed_) return point(((k % n) + n) % n);
@@ -57,7 +76,8 @@ Vec3 CatmullRomPath::evaluate(float u) const {
     if (k >= n) return point(n - 1) * 2.0f - point(n - 2);
     return point(k);
   };
-  return centripetal(at(i - 1), at(i), at(i + 1), at(i + 2), f);
+  segments_.reserve(static_cast<std::size_t>(std::max(segs, 0)));
+  for (int i = 0; i < segs; ++i) segments_.push_back(segment(at(i - 1), at(i), at(i + 1), at(i + 2)));
 }
 
 void CatmullRomPath::buildTable() {

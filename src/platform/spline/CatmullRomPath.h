@@ -30,11 +30,20 @@ class CatmullRomPath {
   float nearestDistance(const Vec3& p) const;
 
  private:
+  // One piece between two control points, with its two neighbours and knots.
+  struct Segment {
+    Vec3 p0, p1, p2, p3;
+    float t1, t2, t3;
+    Vec3 at(float u) const;  // u in [0, 1]
+  };
+  static Segment segment(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3);
   float paramAtDistance(float distance) const;
+  void buildSegments();
   void buildTable();
 
   std::vector<Vec3> points_;
   bool closed_ = false;
+  std::vector<Segment> segments_;
   std::vector<float> tableU_;  // samples: parameter and distance
   std::vector<float> tableD_;
   float length_ = 0;
