@@ -21,6 +21,7 @@ struct Engine::Sequence {
   Ref<Component> owner;
   const Component* key = nullptr;
   std::string name;
+  std::string label;  // "sequence NAME", for fault lines; made at its first resume
   Task::Handle root;
   std::shared_ptr<detail::SequenceState> state;
   bool running = false;

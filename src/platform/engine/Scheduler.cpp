@@ -158,7 +158,8 @@ void Engine::resumeSequence(Sequence& s) {
   s.state->wake = detail::WakeKind::None;
   s.running = true;
   Component* owner = s.owner.get();
-  guarded(owner, "sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name), [&] { leaf.resume(); });
+  if (s.label.empty()) s.label = "sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name);
+  guarded(owner, s.label, [&] { leaf.resume(); });
   s.running = false;
   if (s.root.done()) {
     s.finished = true;

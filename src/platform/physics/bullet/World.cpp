@@ -157,7 +157,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // broadphase, then test each collider's shape exactly (see RayShapes.h).
 class RayCandidates : public btBroadphaseRayCallback {
  public:
-  RayCandidates(const btVector3& from, const btVector3& to) {
+  RayCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out)
+      : objects(out) {
+    objects.clear();
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
@@ -169,7 +171,7 @@ class RayCandidates : public btBroadphaseRayCallback {
     objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-  std::vector<const btCollisionObject*> objects;
+  std::vector<const btCollisionObject*>& objects;
 };
 
 bool rayAccepts(const Collider& c, LayerMask mask, QueryTriggers triggers, const Body* exclude) {
@@ -516,7 +518,7 @@ void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers 
   const btVector3 t = toBt(to);
   const float length = glm::length(to - from);
   if (!(length > 0.0f)) return;
-  RayCandidates candidates(f, t);
+  RayCandidates candidates(f, t, rayObjects_);
   broadphase_->rayTest(f, t, candidates);
   float best = 2.0f;
   auto consider = [&](const Collider& c, const rays::Hit& h) {
@@ -567,10 +569,10 @@ void World::castRay(glm::vec3 from, glm::vec3 to, LayerMask mask, QueryTriggers 
 
 std::optional<RayHit> World::raycastExcluding(glm::vec3 from, glm::vec3 to, LayerMask mask,
                                               QueryTriggers triggers, const Body* exclude) const {
-  std::vector<RayHit> hits;
-  castRay(from, to, mask, triggers, exclude, hits, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  rayHits_.clear();
+  castRay(from, to, mask, triggers, exclude, rayHits_, false);
+  if (rayHits_.empty()) return std::nullopt;
+  return rayHits_.front();
 }
 
 std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,

@@ -136,6 +136,10 @@ class World {
   std::map<std::uint64_t, PairRecord> pairs_;  // contacts of the last step, by collider pair
   std::map<std::uint64_t, PairRecord> next_;   // contacts of the step being taken
   std::vector<ContactEvent> events_;
+  // Kept between ray casts (wheels and traffic cast many a step), so that a
+  // ray allocates nothing.
+  mutable std::vector<const btCollisionObject*> rayObjects_;
+  mutable std::vector<RayHit> rayHits_;
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
