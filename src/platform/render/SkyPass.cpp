@@ -23,6 +23,14 @@ constexpr int kSunSegments = 32;
 // A disc wider than this is no longer a small cap: draw it screen-wide.
 constexpr float kLargestCapDisc = 0.35f;
 
+void depthRange(float nearValue, float farValue) {
+#if defined(AT_GLES)
+  glDepthRangef(nearValue, farValue);
+#else
+  glDepthRange(nearValue, farValue);  // the float form is OpenGL 4.1
+#endif
+}
+
 glm::mat3 basisTowards(glm::vec3 z) {
   const glm::vec3 helper = std::abs(z.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 x = glm::normalize(glm::cross(helper, z));
@@ -94,7 +102,7 @@ void SkyPass::draw(const DrawList& list, const Camera& cam, const glm::mat4& vie
   const float radius = std::sqrt(nearClip * farClip);
   const glm::mat4 skyViewProj =
       viewProj * glm::scale(glm::translate(glm::mat4(1.0f), cam.position), glm::vec3(radius));
-  glDepthRangef(1.0f, 1.0f);
+  depthRange(1.0f, 1.0f);
 
   const float stars = std::clamp(s.stars, 0.0f, 1.0f);
   for (Program* p : {&dome_, &domeStars_}) {
@@ -127,7 +135,7 @@ void SkyPass::draw(const DrawList& list, const Camera& cam, const glm::mat4& vie
   if (s.sunSize > 0.0f) drawSun(s, cam, radius, viewProj, skyViewProj, stats);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-  glDepthRangef(0.0f, 1.0f);
+  depthRange(0.0f, 1.0f);
   glDepthMask(GL_TRUE);
 }
 
