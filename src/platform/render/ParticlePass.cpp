@@ -4,11 +4,14 @@
 #include "platform/render/Shaders.h"
 
 #include <algorithm>
+#include <string>
 
 namespace at::gfx {
 
 void ParticlePass::init(GLuint quad) {
-  program_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+  // Rain and the mixed batch without fog are built now, the rest when first drawn.
+  program(static_cast<unsigned>(ParticleShape::Streak), 0);
+  program(kMixed, 0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -26,7 +29,19 @@ void ParticlePass::destroy() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   vao_ = vbo_ = 0;
-  program_.destroy();
+  for (auto& [key, p] : programs_) p.destroy();
+  programs_.clear();
+}
+
+Program& ParticlePass::program(unsigned shape, unsigned fog) {
+  const unsigned key = shape * 4 + fog;
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second;
+  const std::string defines =
+      "#define AT_SHAPE " + std::to_string(shape) + "\n#define AT_FOG " + std::to_string(fog) + "\n";
+  Program p;
+  p.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, defines.c_str());
+  return programs_.emplace(key, std::move(p)).first->second;
 }
 
 void ParticlePass::draw(const DrawList& list, const glm::mat4& viewProj, const Camera& cam,
@@ -66,26 +81,47 @@ void ParticlePass::draw(const DrawList& list, const glm::mat4& viewProj, const C
   if (data_.empty()) return;
   upload(GL_ARRAY_BUFFER, vbo_, data_, capacity_);
 
-  program_.use();
-  setSceneUniforms(program_, list.fog, cam.position, viewProj);
-  program_.set("uCamRight", right);
-  program_.set("uCamUp", up);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBindVertexArray(vao_);
-  auto drawRange = [&](std::size_t first, std::size_t count) {
-    if (!count) return;
+  const auto fog = static_cast<unsigned>(list.fog.mode) & 3u;
+  const Program* inUse = nullptr;
+  auto drawRange = [&](unsigned shape, std::size_t first, std::size_t count) {
+    Program& p = program(shape, fog);
+    if (&p != inUse) {
+      p.use();
+      setSceneUniforms(p, list.fog, cam.position, viewProj);
+      p.set("uCamRight", right);
+      p.set("uCamUp", up);
+      inUse = &p;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     setInstanceAttribs(sizeof(Instance), first * sizeof(Instance), 1, {4, 4, 4, 4});
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     ++stats.drawCalls;
   };
+  // Each run of one shape (in drawing order) takes that shape's program; a
+  // group whose shapes interleave more than that goes in one mixed draw.
+  auto drawGroup = [&](std::size_t first, std::size_t count) {
+    if (!count) return;
+    auto shapeAt = [&](std::size_t k) { return std::min(static_cast<unsigned>(data_[k].misc.y), kMixed); };
+    runs_.clear();
+    for (std::size_t k = first; k < first + count; ++k)
+      if (k == first || shapeAt(k) != shapeAt(k - 1)) runs_.push_back(k);
+    if (runs_.size() > kMaxRuns) {
+      drawRange(kMixed, first, count);
+      return;
+    }
+    runs_.push_back(first + count);
+    for (std::size_t r = 0; r + 1 < runs_.size(); ++r)
+      drawRange(shapeAt(runs_[r]), runs_[r], runs_[r + 1] - runs_[r]);
+  };
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  drawRange(0, firstAdditive);
+  drawGroup(0, firstAdditive);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  drawRange(firstAdditive, data_.size() - firstAdditive);
+  drawGroup(firstAdditive, data_.size() - firstAdditive);
   glDepthMask(GL_TRUE);
 }
 

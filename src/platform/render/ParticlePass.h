@@ -6,6 +6,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
 
+#include <map>
 #include <vector>
 
 namespace at::gfx {
@@ -22,11 +23,16 @@ class ParticlePass {
   struct Instance {
     glm::vec4 pos, color, vel, misc;
   };
-  Program program_;
+  // One program per shape and fog mode (see kParticleFragment), built when
+  // first needed; kMixed reads each particle's shape.
+  static constexpr unsigned kMixed = 7;
+  static constexpr std::size_t kMaxRuns = 8;
+  Program& program(unsigned shape, unsigned fog);
+  std::map<unsigned, Program> programs_;
   GLuint vao_ = 0, vbo_ = 0;
   std::size_t capacity_ = 0;
   // Scratch, kept to avoid reallocating every frame.
-  std::vector<std::size_t> order_;
+  std::vector<std::size_t> order_, runs_;
   std::vector<float> depth_;
   std::vector<Instance> data_;
 };

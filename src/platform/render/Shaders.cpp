@@ -402,19 +402,41 @@ void main() {
 }
 )";
 
+// Built in variants (the software rasteriser shades every side of a
+// branch): AT_SHAPE n, one ParticleShape, or 7 for a batch of mixed shapes
+// that reads each particle's own; AT_FOG m as for meshes.
 const char* const kParticleFragment = R"(
 in vec2 vCorner;
 flat in vec4 vColor;
 flat in float vShape;
 in float vDist;
-)" AT_FOG_GLSL R"(
+uniform vec4 uFog;  // mode, start, end, density
+uniform vec3 uFogColor;
 out vec4 fragColor;
+
+vec3 fogged(vec3 col, float dist) {
+#if AT_FOG == 1
+  return mix(uFogColor, col, clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
+#elif AT_FOG == 2
+  return mix(uFogColor, col, clamp(exp(-uFog.w * dist), 0.0, 1.0));
+#elif AT_FOG == 3
+  float d = uFog.w * dist;
+  return mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));
+#else
+  return col;
+#endif
+}
+
 void main() {
   vec2 p = vCorner;
   float r = length(p);
   float a = 1.0;
   vec3 col = vColor.rgb;
+#if AT_SHAPE == 7
   int shape = int(vShape + 0.5);
+#else
+  const int shape = AT_SHAPE;
+#endif
   if (shape == 0) {            // soft dot
     a = 1.0 - smoothstep(0.2, 1.0, r);
   } else if (shape == 1) {     // smoke puff
@@ -431,8 +453,9 @@ void main() {
     a = (1.0 - abs(p.x)) * (1.0 - smoothstep(0.6, 1.0, abs(p.y)));
   }
   a = clamp(a, 0.0, 1.0) * vColor.a;
-  if (a < 0.005) discard;
-  fragColor = vec4(applyFog(col, vDist), a);
+  // Nearly clear is clear: a zero alpha leaves the pixel exactly as it was,
+  // as a discard would, but lets the depth test run before the shading.
+  fragColor = vec4(fogged(col, vDist), a < 0.005 ? 0.0 : a);
 }
 )";
 

@@ -287,6 +287,48 @@ TEST_F(GlTest, RenderTargetViewShowsInAnInterfaceQuad) {
   EXPECT_LT(pixel(img, 100, 150).x, 0.1f);
 }
 
+// Particles of different shapes drawn in one blended group: a short run of
+// each shape and a group whose shapes interleave many times (one mixed draw)
+// both keep every particle's own shape: rings (dark centre) in the top row,
+// soft dots (bright centre) in the bottom row.
+TEST_F(GlTest, ParticlesKeepTheirShapesHoweverTheyAreBatched) {
+  for (int columns : {1, 6}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    DrawList d;
+    View v;
+    v.camera.position = {0, 0, -5};
+    v.clear = ClearMode::SolidColor;
+    d.views.push_back(v);
+    int order = 0;  // far to near: ring, dot, ring, dot...
+    for (int c = 0; c < columns; ++c)
+      for (ParticleShape shape : {ParticleShape::Ring, ParticleShape::SoftDot}) {
+        Particle p;
+        const float x = columns == 1 ? 0.0f : -2.5f + static_cast<float>(c);
+        p.position = {x, shape == ParticleShape::Ring ? 1.0f : -1.0f,
+                      0.1f - 0.01f * static_cast<float>(order++)};
+        p.size = 0.8f;
+        p.shape = shape;
+        d.particles.push_back(p);
+      }
+    renderer().render(d, kSize);
+    const Image img = renderer().capture();
+    const float pxPerUnit = static_cast<float>(kSize.y) / (2.0f * 5.0f * std::tan(glm::radians(30.0f)));
+    for (const Particle& p : d.particles) {
+      const float scale = pxPerUnit * 5.0f / (5.0f + p.position.z);
+      // Columns stand symmetrically about the middle, whichever way x runs on the screen.
+      const int sx = kSize.x / 2 + static_cast<int>(std::lround(p.position.x * scale));
+      const int sy = kSize.y / 2 - static_cast<int>(std::lround(p.position.y * scale));
+      const int rim = static_cast<int>(std::lround(0.75f * 0.4f * scale));
+      if (p.shape == ParticleShape::Ring) {
+        EXPECT_LT(pixel(img, sx, sy).x, 0.1f) << "ring centre at " << sx << "," << sy;
+        EXPECT_GT(pixel(img, sx, sy + rim).x, 0.5f) << "ring at " << sx << "," << sy;
+      } else {
+        EXPECT_GT(pixel(img, sx, sy).x, 0.9f) << "dot centre at " << sx << "," << sy;
+      }
+    }
+  }
+}
+
 // A view that need not be redrawn leaves its target's picture as it is,
 // unless the target is new or changes size.
 TEST_F(GlTest, RenderTargetKeepsItsPictureUntilRedrawnOrResized) {
