@@ -225,7 +225,13 @@ World::World(float fixedStep)
     : step_(fixedStep > 0.0f && std::isfinite(fixedStep) ? fixedStep : kDefaultStep) {
   gCompoundChildShapePairCallback = childShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = childShapesMayTouch;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are made and touched whole up front (4096 of each: about
+  // 4 MiB). The busiest levels keep under a hundred contact manifolds; past a
+  // pool's end Bullet takes memory from the heap, with the same results.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
