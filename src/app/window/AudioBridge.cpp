@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <unordered_set>
 
 #include <sys/resource.h>
@@ -15,29 +14,31 @@
 
 namespace at {
 
-AudioBridge::AudioBridge(Engine& engine, sound::Mixer& mixer) : engine_(engine), mixer_(mixer) {
-  // Music loops take a while to synthesise; doing every clip now, off the
-  // game's thread, keeps the first play of each from stalling a frame. Clips
-  // the game is already waiting for go first.
+AudioBridge::AudioBridge(Engine& engine, sound::Mixer& mixer)
+    : engine_(engine), mixer_(mixer), gameThread_(std::this_thread::get_id()) {
+  // Every clip but the songs is made now, off the game's thread, so that the
+  // first play of each does not stall a frame. A song (a tenth of a second,
+  // megabytes) is made when a scene first plays it and joins at its place;
+  // what the game waits for goes ahead of the rest.
   warmUp_ = std::thread([this] {
-    // Below the game's own threads: at launch the cores are wanted for the
-    // first frame, and a clip the game waits for is asked for ahead of the rest.
+    // Below the game's own threads: at launch the cores are wanted for the first frame.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     const std::vector<std::string_view>& names = sound::clipNames();
     std::size_t next = 0;
     for (;;) {
       std::string name;
       {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        asked_.wait(lock, [&] { return stop_ || !wanted_.empty() || next < names.size(); });
         if (stop_) return;
         if (!wanted_.empty()) {
           name = wanted_.front();
           wanted_.pop_front();
-        } else if (next < names.size()) {
+        } else if (!sound::isMusicClip(names[next])) {
           name = std::string(names[next++]);
         } else {
-          warmedUp_ = true;
-          return;
+          ++next;
+          continue;
         }
       }
       clipFor(name);
@@ -46,7 +47,11 @@ AudioBridge::AudioBridge(Engine& engine, sound::Mixer& mixer) : engine_(engine),
 }
 
 AudioBridge::~AudioBridge() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  asked_.notify_all();
   if (warmUp_.joinable()) warmUp_.join();
   for (auto& [id, voice] : voices_) mixer_.stop(voice);
 }
@@ -80,18 +85,7 @@ sound::ClipPtr AudioBridge::fit(const sound::ClipPtr& clip, double seconds, bool
 
 sound::ClipPtr AudioBridge::make(const std::string& name) {
   const bool loop = sound::isLoopClip(name);
-  sound::ClipPtr raw;
-  // A looped alias ("music_game") has its original's samples, which a fitted
-  // loop keeps as they are: synthesised once (music takes a tenth of a second).
-  if (const std::string_view original = sound::soundOf(name); loop && !original.empty() && original != name) {
-    if (sound::ClipPtr of = clipFor(std::string(original))) {
-      auto once = std::make_shared<sound::Clip>(*of);
-      once->name = name;
-      once->repeats = 1;
-      raw = std::move(once);
-    }
-  }
-  if (!raw) raw = sound::synthesizeClip(name, mixer_.sampleRate());
+  sound::ClipPtr raw = sound::synthesizeClip(name, mixer_.sampleRate());
   if (!raw) return nullptr;
   if (!clips::known(name)) {
     // A clip the game's table does not list: it lasts as long as it sounds.
@@ -106,12 +100,20 @@ sound::ClipPtr AudioBridge::make(const std::string& name) {
 }
 
 sound::ClipPtr AudioBridge::clipFor(const std::string& name) {
+  const bool onGameThread = std::this_thread::get_id() == gameThread_;
   std::unique_lock lock(mutex_);
   for (;;) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (silent_.count(name)) return nullptr;
     if (!making_.count(name)) break;
-    made_.wait(lock);  // the other thread is making it: once is enough
+    if (onGameThread) {
+      // Never wait on the low-priority warm-up: a one-shot takes milliseconds to make here.
+      lock.unlock();
+      sound::ClipPtr clip = make(name);
+      lock.lock();
+      return keep(name, std::move(clip));
+    }
+    made_.wait(lock);  // the game's thread is making it: once is enough
   }
   making_.insert(name);
   lock.unlock();
@@ -119,23 +121,27 @@ sound::ClipPtr AudioBridge::clipFor(const std::string& name) {
   lock.lock();
   making_.erase(name);
   made_.notify_all();
+  return keep(name, std::move(clip));
+}
+
+sound::ClipPtr AudioBridge::keep(const std::string& name, sound::ClipPtr clip) {
   if (!clip) {
     if (silent_.insert(name).second) log::info("no sound is made for the clip \"{}\"", name);
     return nullptr;
   }
-  return clips_.emplace(name, clip).first->second;
+  return clips_.emplace(name, std::move(clip)).first->second;
 }
 
 sound::ClipPtr AudioBridge::readyClip(const std::string& name) {
-  if (sound::isLoopClip(name)) {
+  if (!sound::isLoopClip(name)) return clipFor(name);
+  {
     std::lock_guard lock(mutex_);
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    if (!warmedUp_ && !stop_) {
-      if (std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
-      return nullptr;
-    }
+    if (!making_.count(name) && std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end())
+      wanted_.push_back(name);
   }
-  return clipFor(name);
+  asked_.notify_all();
+  return nullptr;
 }
 
 void AudioBridge::sync() {

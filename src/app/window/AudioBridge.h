@@ -2,10 +2,9 @@
 // Keeps the SDL mixer in step with the engine's audio service: every voice
 // the service lists sounds in the mixer (by id), at its effective volume,
 // pitch and loop flag; a voice that leaves the list stops. Clips are
-// synthesised by name (in the background at start) and fitted to the
+// synthesised by name (in the background) and fitted to the
 // lengths the service counts with, so a one-shot ends in the mixer when the
 // service says it does.
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,21 +45,24 @@ class AudioBridge {
  private:
   sound::ClipPtr make(const std::string& name);
   // The clip if it is ready. A loop not made yet is asked of the warm-up
-  // (first in its queue) and null is returned for now; anything else is
-  // made at once (one-shots start on time).
+  // thread (ahead of the rest) and null is returned for now; anything else
+  // is made at once (one-shots start on time).
   sound::ClipPtr readyClip(const std::string& name);
+  // Files a made clip (or notes once that the name has no sound); under mutex_.
+  sound::ClipPtr keep(const std::string& name, sound::ClipPtr clip);
 
   Engine& engine_;
   sound::Mixer& mixer_;
+  std::thread::id gameThread_;  // the thread that syncs; it never waits on the warm-up
   std::mutex mutex_;
   std::condition_variable made_;               // a clip left making_
   std::set<std::string, std::less<>> making_;  // being synthesised now, by either thread
   std::deque<std::string> wanted_;             // loops the game waits for, warm-up first
-  bool warmedUp_ = false;                      // every clip made: nothing is left to wait for
+  std::condition_variable asked_;              // wanted_ grew, or stop_ was set
   std::map<std::string, sound::ClipPtr, std::less<>> clips_;
   std::set<std::string, std::less<>> silent_;  // names without a sound, logged once
   std::unordered_map<std::uint32_t, sound::VoiceId> voices_;
-  std::atomic<bool> stop_{false};
+  bool stop_ = false;  // under mutex_
   std::thread warmUp_;
 };
 

@@ -434,7 +434,7 @@ TEST_F(ClientFixture, MusicJoinsTheMixerAtItsPlaceOnceMade) {
   for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60);
   bridge.sync();  // asks for the loop; it may not be made yet
 
-  // An alias shares its original's samples and plays them for its listed pass.
+  // An alias sounds as its original and plays it for its listed pass.
   const sound::ClipPtr music = bridge.clipFor("music_game");
   const sound::ClipPtr original = bridge.clipFor("music_gameplay");
   ASSERT_TRUE(music && original);

@@ -650,6 +650,7 @@ struct Recipe {
   Buffer (*make)(std::string_view name, Kit& kit);
   bool loop;
   std::string_view aliasOf;
+  bool music = false;  // a song: long to make and megabytes to hold
 };
 
 // Another name for a clip: it plays and loops as the clip it names.
@@ -714,14 +715,16 @@ const Recipe kRecipes[] = {
                          kit.sr, 100);
      },
      true,
-     {}},
+     {},
+     true},
     {"music_gameplay",
      [](std::string_view, Kit& kit) {
        return renderSong({120, 8, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true, true, 2},
                          kit.sr, 200);
      },
      true,
-     {}},
+     {},
+     true},
     alias("music_game", "music_gameplay"),
     {"music_runner",
      [](std::string_view, Kit& kit) {
@@ -729,14 +732,16 @@ const Recipe kRecipes[] = {
                          kit.sr, 300);
      },
      true,
-     {}},
+     {},
+     true},
     {"music_dog",
      [](std::string_view, Kit& kit) {
        return renderSong({120, 8, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, true, false, 4},
                          kit.sr, 400);
      },
      true,
-     {}},
+     {},
+     true},
 };
 
 // The recipe of a name, aliases followed; nullptr for an unknown name.
@@ -764,6 +769,11 @@ bool isLoopClip(std::string_view name) {
 std::string_view soundOf(std::string_view name) {
   const Recipe* r = recipeOf(name);
   return r ? r->name : std::string_view{};
+}
+
+bool isMusicClip(std::string_view name) {
+  const Recipe* r = recipeOf(name);
+  return r && r->music;
 }
 
 ClipPtr synthesizeClip(std::string_view name, int sampleRate) {

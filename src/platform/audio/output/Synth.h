@@ -14,6 +14,9 @@ namespace at::sound {
 // "rain", "siren", the motors, the music...) repeat without a seam.
 const std::vector<std::string_view>& clipNames();
 bool isLoopClip(std::string_view name);
+// The songs ("music_menu", "music_game"...): a tenth of a second to make and
+// megabytes to hold, where every other clip takes a few milliseconds.
+bool isMusicClip(std::string_view name);
 // The name whose recipe makes `name`'s samples: itself, or what an alias
 // ("button", "music_game") sounds like. Empty for an unknown name.
 std::string_view soundOf(std::string_view name);
