@@ -478,6 +478,43 @@ BENCHMARK(BM_GameFrameLevel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5.0);
 
+// The scene extraction alone of a career level in play (the window's
+// per-frame walk from the engine's scene to the draw list), without drawing:
+// needs no display. Each measured extraction follows a whole engine frame.
+void BM_ExtractLevel(benchmark::State& state) {
+  at::log::setEcho(false);
+  at::AppOptions o;
+  o.headless = true;
+  at::App app(o, "/proc/self/exe");
+  bench::LevelInPlay level;
+  if (std::string error = level.open(app, static_cast<int>(state.range(0))); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  at::Engine& engine = app.engine();
+  at::SceneExtractor extractor;
+  DrawList list;
+  const glm::ivec2 size{1280, 720};
+  for (auto _ : state) {
+    level.keepInPlay();
+    engine.frame(at::App::kFrameStep);
+    const auto start = std::chrono::steady_clock::now();
+    extractor.extract(engine, size, list);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["meshes"] = static_cast<double>(list.meshes.size());
+  state.counters["ui"] = static_cast<double>(list.ui.size());
+  at::log::setEcho(true);
+}
+BENCHMARK(BM_ExtractLevel)
+    ->Arg(3)
+    ->Arg(2)
+    ->Arg(6)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
 void BM_BuildBusyRoadDrawList(benchmark::State& state) {
   float t = 0;
   for (auto _ : state) {

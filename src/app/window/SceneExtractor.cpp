@@ -52,6 +52,16 @@ gfx::TextureKind SceneExtractor::texture(const std::string& name) {
 }
 
 gfx::Material SceneExtractor::convert(const Material& m) {
+  gfx::Material g = convertStill(m);
+  if (drifts(m)) g.textureOffset += drift();
+  return g;
+}
+
+// Water ripples drift on their own.
+bool SceneExtractor::drifts(const Material& m) { return contains(m.shader(), "Water"); }
+glm::vec2 SceneExtractor::drift() const { return glm::vec2(0.011f, 0.027f) * time_; }
+
+gfx::Material SceneExtractor::convertStill(const Material& m) {
   gfx::Material g;
   g.color = toVec(m.color());
   g.texture = texture(m.mainTexture());
@@ -69,8 +79,6 @@ gfx::Material SceneExtractor::convert(const Material& m) {
   const std::string& shader = m.shader();
   g.unlit = contains(shader, "Unlit");
   g.doubleSided = contains(shader, "DoubleSided") || contains(shader, "Water");
-  // Water ripples drift on their own.
-  if (contains(shader, "Water")) g.textureOffset += glm::vec2(0.011f, 0.027f) * time_;
   return g;
 }
 
@@ -84,6 +92,7 @@ void SceneExtractor::extract(Engine& e, glm::ivec2 screen, gfx::DrawList& out) {
     sceneHandle_ = handle;
     targetDrawnAt_.clear();
   }
+  ++frame_;
   addCameras(e, screen, out);
   addLights(e, out);
   addSky(e, out);
@@ -143,7 +152,7 @@ void SceneExtractor::addCameras(Engine&, glm::ivec2 screen, gfx::DrawList& out) 
 
 void SceneExtractor::addLights(Engine& e, gfx::DrawList& out) {
   const Light* sun = nullptr;
-  for (Light* l : e.findObjectsOfType<Light>()) {
+  for (Light* l : lights_.of(e)) {
     if (!l->lit()) continue;
     if (l->type() == LightType::Directional) {
       if (!sun || l->intensity() > sun->intensity()) sun = l;
@@ -204,23 +213,48 @@ void SceneExtractor::addSky(Engine& e, gfx::DrawList& out) {
   }
 }
 
+const SceneExtractor::Converted& SceneExtractor::converted(const std::shared_ptr<Material>& m) {
+  Converted& c = converted_[m.get()];
+  if (!c.keep || c.revision != m->revision()) {
+    c.keep = m;
+    c.revision = m->revision();
+    c.drawn = convertStill(*m);
+    c.drifts = drifts(*m);
+  }
+  c.usedFrame = frame_;
+  return c;
+}
+
+void SceneExtractor::forgetUnusedMaterials() {
+  // Materials of unloaded levels are let go a few seconds after their last use.
+  constexpr unsigned long kKeepFrames = 300;
+  if (frame_ % kKeepFrames != 0) return;
+  std::erase_if(converted_, [&](const auto& entry) { return frame_ - entry.second.usedFrame > kKeepFrames; });
+}
+
 void SceneExtractor::addMeshes(Engine& e, gfx::DrawList& out) {
-  MaterialLibrary& lib = MaterialLibrary::of(e);
-  for (MeshRenderer* r : e.findObjectsOfType<MeshRenderer>()) {
+  const MaterialRef fallback = MaterialLibrary::of(e).get("Default");
+  const std::vector<MeshRenderer*>& renderers = meshRenderers_.of(e);
+  out.meshes.reserve(renderers.size());
+  for (MeshRenderer* r : renderers) {
     if (!r->visible()) continue;
-    gfx::MeshInstance mi;
+    gfx::MeshInstance& mi = out.meshes.emplace_back();
     mi.mesh = gfx::primitiveMesh(static_cast<gfx::Primitive>(r->shape));
     mi.world = r->shapeMatrix();
-    MaterialRef m = r->drawnMaterial(0);
-    mi.material = convert(m ? *m : *lib.get("Default"));
+    // What drawnMaterial(0) gives, without taking a share of it per mesh.
+    const std::vector<MaterialRef>& slots = r->sharedMaterials();
+    const MaterialRef& m = !slots.empty() && slots[0] ? slots[0] : fallback;
+    const Converted& c = converted(m);
+    mi.material = c.drawn;
+    if (c.drifts) mi.material.textureOffset += drift();
     mi.layer = r->gameObject().layer();
-    out.meshes.push_back(mi);
   }
+  forgetUnusedMaterials();
 }
 
 void SceneExtractor::addShadows(Engine& e, gfx::DrawList& out) {
   PhysicsSystem& physics = PhysicsSystem::of(e);
-  for (Rigidbody* body : e.findObjectsOfType<Rigidbody>()) {
+  for (Rigidbody* body : bodies_.of(e)) {
     GameObject* obj = &body->gameObject();
     const Transform& t = obj->transform();
     glm::vec3 fwd = t.forward();
@@ -272,7 +306,7 @@ void SceneExtractor::addShadows(Engine& e, gfx::DrawList& out) {
 }
 
 void SceneExtractor::addLines(Engine& e, gfx::DrawList& out) {
-  for (LineRenderer* l : e.findObjectsOfType<LineRenderer>()) {
+  for (LineRenderer* l : lineRenderers_.of(e)) {
     if (!l->visible() || l->points.size() < 2) continue;
     gfx::LineStrip s;
     s.points = l->worldPoints();
@@ -291,7 +325,7 @@ void SceneExtractor::addLines(Engine& e, gfx::DrawList& out) {
 }
 
 void SceneExtractor::addParticles(Engine& e, gfx::DrawList& out) {
-  for (ParticleEffect* fx : e.findObjectsOfType<ParticleEffect>()) {
+  for (ParticleEffect* fx : particleEffects_.of(e)) {
     if (!fx->isActiveAndEnabled()) continue;
     gfx::ParticleShape shape = gfx::ParticleShape::SoftDot;
     bool additive = false;

@@ -13,11 +13,18 @@
 // "hue" (the hue bar of a colour picker), and "minimap": the map seen from
 // above around the minimap's centre marker, with the markers on it. The
 // field of a ColorPicker draws as its saturation-value square.
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "app/window/SceneOrdered.h"
 #include "platform/engine/Math.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/ParticleEffect.h"
+#include "platform/looks/Renderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/DrawList.h"
 
 namespace at {
@@ -65,7 +72,30 @@ class SceneExtractor {
   // Whether a render target's view is drawn this frame (see kMapRedrawInterval).
   bool targetDue(int target, double now);
 
+  // A material as drawn, kept while its revision stays: most meshes share a
+  // few materials, and converting reads properties by name. The reference
+  // keeps the material alive, so that its address names it alone.
+  struct Converted {
+    std::shared_ptr<const Material> keep;
+    unsigned long revision = 0;
+    gfx::Material drawn;
+    bool drifts = false;  // water: the texture offset moves with time
+    unsigned long usedFrame = 0;
+  };
+  const Converted& converted(const std::shared_ptr<Material>& m);
+  gfx::Material convertStill(const Material& m);
+  static bool drifts(const Material& m);
+  glm::vec2 drift() const;
+  void forgetUnusedMaterials();
+
   std::set<std::string> reported_;
+  std::unordered_map<const Material*, Converted> converted_;
+  unsigned long frame_ = 0;
+  SceneOrdered<MeshRenderer> meshRenderers_;
+  SceneOrdered<Light> lights_;
+  SceneOrdered<Rigidbody> bodies_;
+  SceneOrdered<LineRenderer> lineRenderers_;
+  SceneOrdered<ParticleEffect> particleEffects_;
   int nextTarget_ = 0;
   std::vector<double> targetDrawnAt_;  // by target id: real time of its last picture
   int sceneHandle_ = -1;               // a scene load redraws every map at once

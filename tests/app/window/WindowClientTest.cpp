@@ -145,6 +145,63 @@ TEST_F(ClientFixture, ExtractionCarriesCamerasMeshesMaterialsAndLights) {
 
 // A blob shadow lies on the ground under each vehicle (an object with a
 // rigid body), covers its footprint and fades as the vehicle is lifted.
+// The extractor keeps the scene order and the converted materials from one
+// frame to the next: after each change the draw list must still match what a
+// fresh look at the scene gives (the meshes of findObjectsOfType, in its
+// order, each with its material as it is now).
+TEST_F(ClientFixture, ExtractionFollowsEveryChangeBetweenFrames) {
+  MaterialRef red = MaterialLibrary::of(engine).get("TestRed");
+  red->setColor(Color{1, 0, 0, 1});
+  std::vector<GameObject*> objs;
+  auto add = [&](const char* name, Transform* parent = nullptr) {
+    GameObject& o = engine.createObject(name);
+    if (parent) o.transform().setParent(parent);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.setSharedMaterial(red);
+    objs.push_back(&o);
+    return &o;
+  };
+  GameObject* a = add("A");
+  GameObject* b = add("B");
+  add("C", &a->transform());
+  add("D");
+  SceneExtractor ex;
+  gfx::DrawList d;
+  auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    engine.frame(1.0 / 60);
+    ex.extract(engine, {640, 360}, d);
+    std::vector<MeshRenderer*> want;
+    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>())
+      if (r->visible()) want.push_back(r);
+    ASSERT_EQ(d.meshes.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(d.meshes[i].world, want[i]->shapeMatrix()) << "mesh " << i;
+      const MaterialRef m = want[i]->drawnMaterial(0);
+      EXPECT_EQ(d.meshes[i].material.color,
+                glm::vec4(m->color().r, m->color().g, m->color().b, m->color().a));
+    }
+  };
+  for (size_t i = 0; i < objs.size(); ++i) objs[i]->transform().setPosition({float(i), 0, 0});
+  expectFresh("first frame");
+  expectFresh("nothing changed");
+  b->transform().setSiblingIndex(0);
+  expectFresh("B moved before A");
+  a->setActive(false);
+  expectFresh("A and its child switched off");
+  a->setActive(true);
+  engine.destroy(b);
+  expectFresh("B destroyed");
+  add("E", &objs[3]->transform())->transform().setPosition({7, 0, 0});
+  expectFresh("E added below D");
+  red->setColor(Color{0, 0, 1, 1});
+  expectFresh("the shared material turned blue");
+  objs[0]->getComponent<MeshRenderer>()->material()->setColor(Color{0, 1, 0, 1});
+  expectFresh("A's own copy turned green");
+  objs[2]->getComponent<MeshRenderer>()->setSharedMaterials({});
+  expectFresh("C lost its material (drawn in the default one)");
+}
+
 TEST_F(ClientFixture, VehiclesCastBlobShadowsOnTheGroundBelow) {
   GameObject& ground = engine.createObject("Ground");
   ground.transform().setPosition({0, -0.5f, 0});
