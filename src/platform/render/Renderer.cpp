@@ -81,6 +81,7 @@ enum MeshVariant : unsigned {
   kLightsShift = 5,  // 2 bits: 0, 2, 4 or 8 local lights
   kFogShift = 7,     // 2 bits: the fog mode
   kCutout = 1u << 9,
+  kDepthOnly = 1u << 10,  // writes depth alone (the depth pre-pass)
 };
 
 unsigned materialVariant(const Material& m, bool cutout) {
@@ -158,6 +159,10 @@ struct Renderer::Impl {
   // The meshes of the view being drawn, and the lights that reach it.
   std::vector<std::size_t> opaqueIdx, transparentIdx, outlinedIdx;
   std::vector<float> meshDepth;
+  // Opaque meshes whose bounding sphere holds the eye (the ground, a yard's
+  // slab, long walls), and those of them the depth pre-pass draws.
+  std::vector<std::uint8_t> meshAroundEye;
+  std::vector<std::size_t> depthFirstIdx;
   std::vector<unsigned> meshVariant;
   int lightCount = 0;
   unsigned viewVariant = 0;  // the lights and fog bits of the view being drawn
@@ -179,6 +184,7 @@ struct Renderer::Impl {
                     const std::vector<std::size_t>& idx, bool outline);
   void buildBatches(const DrawList& list, const std::size_t* first, const std::size_t* last, bool outline);
   void drawOpaqueMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
+  void drawDepthFirst(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   void drawInstances(bool outline);
   void drawShadows(const DrawList& list, const glm::mat4& viewProj, const Camera& cam);
@@ -414,6 +420,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
   transparentIdx.clear();
   outlinedIdx.clear();
   meshDepth.assign(list.meshes.size(), 0.0f);
+  meshAroundEye.assign(list.meshes.size(), 0);
   meshVariant.resize(list.meshes.size());
   for (std::size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
@@ -430,6 +437,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
       continue;
     }
     meshDepth[i] = glm::dot(c - camPos, camFwd);
+    meshAroundEye[i] = glm::distance(c, camPos) < gm.radius * scale ? 1 : 0;
     if (m.material.color.w < 0.999f)
       transparentIdx.push_back(i);
     else
@@ -471,9 +479,9 @@ Program& Renderer::Impl::meshProgram(unsigned variant) {
   if (it != meshPrograms.end()) return it->second;
   std::string defines = "#define AT_LIGHTS " + std::to_string(bucketLights((variant >> kLightsShift) & 3u)) +
                         "\n#define AT_FOG " + std::to_string((variant >> kFogShift) & 3u) + "\n";
-  const std::pair<unsigned, const char*> flags[] = {{kTextured, "AT_TEXTURED"}, {kMud, "AT_MUD"},
-                                                    {kPaint, "AT_PAINT"},       {kUnlit, "AT_UNLIT"},
-                                                    {kOutline, "AT_OUTLINE"},   {kCutout, "AT_CUTOUT"}};
+  const std::pair<unsigned, const char*> flags[] = {
+      {kTextured, "AT_TEXTURED"}, {kMud, "AT_MUD"},       {kPaint, "AT_PAINT"},         {kUnlit, "AT_UNLIT"},
+      {kOutline, "AT_OUTLINE"},   {kCutout, "AT_CUTOUT"}, {kDepthOnly, "AT_DEPTH_ONLY"}};
   for (const auto& [bit, name] : flags)
     if (variant & bit) defines += std::string("#define ") + name + " 1\n";
   Program& p = meshPrograms[variant];
@@ -551,12 +559,32 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
     if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
     return meshDepth[a] < meshDepth[b];
   });
+  drawDepthFirst(list, view, viewProj);
   drawMeshRuns(list, view, viewProj, opaqueIdx, false);
   if (!outlinedIdx.empty()) {
     std::stable_sort(outlinedIdx.begin(), outlinedIdx.end(),
                      [&](std::size_t a, std::size_t b) { return list.meshes[a].mesh < list.meshes[b].mesh; });
     drawMeshRuns(list, view, viewProj, outlinedIdx, true);
   }
+}
+
+// The meshes around the eye are big and near, yet their centres are far, so
+// they sort first and are shaded in full before the things on them cover
+// them (the ground under a yard's slab: half the opaque pixels again). Their
+// depth goes in first, without colour, so the later pass shades only what
+// shows. The picture does not change: a pixel still takes the last fragment
+// drawn at its nearest depth, and that depth is written the same way twice.
+// Meshes that cut holes are left out (their depth depends on the texture).
+void Renderer::Impl::drawDepthFirst(const DrawList& list, const View& view, const glm::mat4& viewProj) {
+  depthFirstIdx.clear();
+  for (std::size_t i : opaqueIdx)
+    if (meshAroundEye[i] && !(meshVariant[i] & kCutout)) depthFirstIdx.push_back(i);
+  if (depthFirstIdx.empty()) return;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  useMeshProgram(meshProgram(kDepthOnly), list, view, viewProj);
+  buildBatches(list, depthFirstIdx.data(), depthFirstIdx.data() + depthFirstIdx.size(), false);
+  drawInstances(false);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {

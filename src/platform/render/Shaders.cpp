@@ -20,7 +20,8 @@ namespace at::gfx::shaders {
 // every side of a branch, so code a pixel does not need must not be there.
 //   AT_TEXTURED, AT_MUD, AT_PAINT (car paint), AT_UNLIT, AT_CUTOUT (texture
 //   alpha cuts holes), AT_OUTLINE (the highlight outline pass),
-//   AT_LIGHTS n (local lights 0..8), AT_FOG m (0 off, 1 linear, 2 exp, 3 exp2).
+//   AT_LIGHTS n (local lights 0..8), AT_FOG m (0 off, 1 linear, 2 exp, 3 exp2),
+//   AT_DEPTH_ONLY (the depth pre-pass: the same vertex work, no colour).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -105,6 +106,9 @@ vec3 fogged(vec3 col, float dist) {
 }
 
 void main() {
+#ifdef AT_DEPTH_ONLY
+  fragColor = vec4(0.0);
+#else
   float dist = length(uCameraPos - vWorldPos);
 #ifdef AT_OUTLINE
   fragColor = vec4(fogged(vColor.rgb, dist), 1.0);
@@ -163,6 +167,7 @@ void main() {
 #endif
   col += vEmission.rgb * vParams.w;
   fragColor = vec4(fogged(col, dist), base.a);
+#endif
 #endif
 }
 )";
