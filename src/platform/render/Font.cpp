@@ -91,9 +91,17 @@ std::string findDejaVuFont(bool bold, bool italic) {
 }
 
 Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
-  std::ifstream in(path, std::ios::binary);
+  // Read at its size in one go: growing the buffer byte by byte left each of
+  // the four faces holding a megabyte for 0.7 MB of font.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot open font file " + path);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    data_.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(size));
+    if (!in) throw std::runtime_error("cannot read font file " + path);
+  }
   const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset))
     throw std::runtime_error("font file " + path + " is not a TrueType font");
