@@ -286,12 +286,13 @@ void BM_RenderBusyRoad(benchmark::State& state) {
   float t = 0;
   const glm::ivec2 size{1280, 720};
   // Warm up: shader compilation and first uploads are not frame time.
-  for (int i = 0; i < 3; ++i) ctx.renderer->render(buildScene(t), size);
+  for (int i = 0; i < 3; ++i) ctx.renderer->renderToWindow(buildScene(t), size);
   glFinish();
+  DrawList scene;
   for (auto _ : state) {
-    const DrawList scene = buildScene(t);
+    scene = buildScene(t);
     const auto start = std::chrono::steady_clock::now();
-    ctx.renderer->render(scene, size);
+    ctx.renderer->renderToWindow(scene, size);
     ctx.window->swap();
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -307,7 +308,11 @@ void BM_RenderBusyRoad(benchmark::State& state) {
   state.counters["instances"] = s.instances;
   state.counters["particles"] = s.particles;
   state.SetLabel(ctx.renderer->describeContext());
-  if (const char* out = std::getenv("AT_RENDER_BENCH_PNG")) writePng(out, ctx.renderer->capture());
+  // The swap left the window's back buffer undefined: the last frame is drawn again to be read.
+  if (const char* out = std::getenv("AT_RENDER_BENCH_PNG")) {
+    ctx.renderer->renderToWindow(scene, size);
+    writePng(out, ctx.renderer->capture());
+  }
 }
 BENCHMARK(BM_RenderBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -379,7 +384,7 @@ void BM_GameFrameBusyRoad(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     engine.frame(1.0 / 60);
     extractor.extract(engine, size, list);
-    ctx.renderer->render(list, size);
+    ctx.renderer->renderToWindow(list, size);
     ctx.window->swap();
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -391,7 +396,11 @@ void BM_GameFrameBusyRoad(benchmark::State& state) {
   }
   state.counters["instances"] = ctx.renderer->stats().instances;
   state.counters["particles"] = ctx.renderer->stats().particles;
-  if (const char* out = std::getenv("AT_GAME_BENCH_PNG")) writePng(out, ctx.renderer->capture());
+  // The swap left the window's back buffer undefined: the last frame is drawn again to be read.
+  if (const char* out = std::getenv("AT_GAME_BENCH_PNG")) {
+    ctx.renderer->renderToWindow(list, size);
+    writePng(out, ctx.renderer->capture());
+  }
 }
 BENCHMARK(BM_GameFrameBusyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -420,28 +429,35 @@ void BM_GameFrameLevel(benchmark::State& state) {
   at::SceneExtractor extractor;
   DrawList list;
   const glm::ivec2 size{1280, 720};
-  auto frame = [&] {
+  // A picture is read before the swap, which leaves the window's back buffer undefined.
+  auto frame = [&](const std::string& picture = {}) {
     level.keepInPlay();
     engine.frame(at::App::kFrameStep);
     extractor.extract(engine, size, list);
-    ctx.renderer->render(list, size);
+    ctx.renderer->renderToWindow(list, size);
+    if (!picture.empty()) writePng(picture, ctx.renderer->capture());
     ctx.window->swap();
     glFinish();
   };
+  std::string picture;
+  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) {
+    picture = out;
+    if (auto at = picture.find("%d"); at != std::string::npos) picture.replace(at, 2, std::to_string(number));
+  }
+  // AT_RENDER_QUALITY=smooth or fast draws the world as those settings do.
+  const std::string quality = std::getenv("AT_RENDER_QUALITY") ? std::getenv("AT_RENDER_QUALITY") : "";
+  ctx.renderer->setQuality(quality == "smooth" ? at::gfx::RenderQuality::Smooth
+                           : quality == "fast" ? at::gfx::RenderQuality::Fast
+                                               : at::gfx::RenderQuality::Standard);
   for (int i = 0; i < 3; ++i) {             // first uploads
-    if (i == 2) extractor.redrawTargets();  // the picture written below shows the map as it is
-    frame();
+    if (i == 2) extractor.redrawTargets();  // the picture written in it shows the map as it is
+    frame(i == 2 ? picture : std::string());
   }
   // AT_RENDER_PASSES=1 adds the processor time of each pass (run with
   // LP_NUM_THREADS=0 so that Mesa rasterises in this thread).
   const bool passes = std::getenv("AT_RENDER_PASSES") != nullptr;
   ctx.renderer->setTimingPasses(passes);
   double passMs[at::gfx::kRenderPassCount] = {};
-  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) {
-    std::string file = out;
-    if (auto at = file.find("%d"); at != std::string::npos) file.replace(at, 2, std::to_string(number));
-    writePng(file, ctx.renderer->capture());
-  }
   std::vector<double> ms;
   const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
@@ -468,6 +484,8 @@ void BM_GameFrameLevel(benchmark::State& state) {
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.instances;
   state.counters["culled"] = s.culled;
+  state.counters["into_window"] = ctx.renderer->drewIntoWindow() ? 1 : 0;
+  ctx.renderer->setQuality(at::gfx::RenderQuality::Standard);
   at::log::setEcho(true);
 }
 BENCHMARK(BM_GameFrameLevel)

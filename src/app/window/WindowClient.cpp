@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "app/scenario/SessionRecorder.h"
@@ -199,7 +200,7 @@ void WindowClient::followDevice(Device& device) {
 void WindowClient::renderFrame() {
   const glm::ivec2 size = window_->drawableSize();
   extractor_->extract(app_->engine(), size, list_);
-  renderer_->render(list_, size);
+  renderer_->renderToWindow(list_, size);
   rendered_ = true;
 }
 
@@ -209,7 +210,8 @@ std::filesystem::path WindowClient::screenshotFolder() const {
   return data / "screenshots";
 }
 
-bool WindowClient::writeScreenshot(const std::filesystem::path& file, bool makeFolder) {
+bool WindowClient::writeScreenshot(const std::filesystem::path& file, const gfx::Image& picture,
+                                   bool makeFolder) {
   std::error_code ec;
   if (makeFolder && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   // Drawn again with the minimap redrawn: the frame on screen may show its
@@ -217,7 +219,7 @@ bool WindowClient::writeScreenshot(const std::filesystem::path& file, bool makeF
   extractor_->redrawTargets();
   renderFrame();
   std::string error;
-  if (!gfx::writePng(file.string(), renderer_->capture(), &error)) {
+  if (!gfx::writePng(file.string(), picture, &error)) {
     log::error("screenshot: {}", error);
     return false;
   }
@@ -278,6 +280,12 @@ int WindowClient::run() {
     if (recorder_) recorder_->frameDone(step);
     if (!rendered_) renderFrame();  // a frame without the render step still shows
     sound_->sync();
+    // The frame is in the window's back buffer, which the swap leaves
+    // undefined: a screenshot of it is read first.
+    const bool lastFrame =
+        runFor >= 0 && std::chrono::duration<double>(Clock::now() - started).count() >= runFor;
+    std::optional<gfx::Image> picture;
+    if (screenshotRequested_ || (lastFrame && options_.screenshot)) picture = renderer_->capture();
     window_->swap();
     if (launchSeconds_ < 0) launchSeconds_ = secondsSinceProcessStart();
     Device& device = Device::of(engine);
@@ -285,17 +293,16 @@ int WindowClient::run() {
     if (device.quitRequested()) running_ = false;
     followDevice(device);
 
-    if (screenshotRequested_) {
+    if (screenshotRequested_ && picture) {
       screenshotRequested_ = false;
       char stamp[32];
       const std::time_t t = std::time(nullptr);
       std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-      writeScreenshot(screenshotFolder() / (std::string("armytransport-") + stamp + ".png"), true);
+      writeScreenshot(screenshotFolder() / (std::string("armytransport-") + stamp + ".png"), *picture, true);
     }
 
-    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-    if (runFor >= 0 && elapsed >= runFor) {
-      if (options_.screenshot && !writeScreenshot(*options_.screenshot, false)) exitCode = 1;
+    if (lastFrame) {
+      if (options_.screenshot && !writeScreenshot(*options_.screenshot, *picture, false)) exitCode = 1;
       break;
     }
 

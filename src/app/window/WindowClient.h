@@ -17,6 +17,7 @@
 namespace at {
 
 namespace gfx {
+struct Image;
 class Renderer;
 class VirtualDisplay;
 class Window;
@@ -69,7 +70,7 @@ class WindowClient {
   void handle(const gfx::InputEvent& e);
   void renderFrame();
   // `makeFolder`: the folder is the game's own (F12) and may be made first.
-  bool writeScreenshot(const std::filesystem::path& file, bool makeFolder);
+  bool writeScreenshot(const std::filesystem::path& file, const gfx::Image& picture, bool makeFolder);
   std::filesystem::path screenshotFolder() const;
   void setFocus(bool focused);
   // The window as the settings screen sees and asks for it (Device).

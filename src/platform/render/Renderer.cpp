@@ -8,6 +8,7 @@
 #include "platform/render/SkyPass.h"
 #include "platform/render/Textures.h"
 #include "platform/render/UiPass.h"
+#include "platform/render/WindowFramebuffer.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -132,8 +133,13 @@ struct Renderer::Impl {
   GLuint instanceVbo = 0, shadowVao = 0, shadowVbo = 0;
   GLuint lineVao = 0, lineVbo = 0;
   std::size_t instanceCap = 0, shadowCap = 0, lineCap = 0;
-  RenderTarget frame;
+  RenderTarget frame;  // the offscreen frame, where the window cannot take it
   RenderTarget scene;  // the world before the interface, when it is not drawn straight into the frame
+  // Whether the window's framebuffer takes frames (asked once: -1 not yet),
+  // and where the last frame went.
+  int windowTakesFrames = -1;
+  bool frameInWindow = false;
+  glm::ivec2 frameSize{0};
   std::map<int, RenderTarget> targets;
   RenderStats stats;
   // Pass timing (benchmarks): each pass is finished before the next starts.
@@ -773,36 +779,72 @@ void Renderer::replaceMesh(MeshId id, const MeshData& mesh) {
   g.radius = 0.5f * glm::length(hi - lo);
 }
 
-void Renderer::render(const DrawList& list, glm::ivec2 size) {
+// Whether a full-size view paints every pixel of a target of `size` (the
+// sky covers whatever the meshes leave, a solid clear covers all), so that
+// the target needs no clear of its own. Rounded as renderView places it.
+bool viewCoversTarget(const View& v, glm::ivec2 size) {
+  if (v.target >= 0 || v.clear == ClearMode::DepthOnly) return false;
+  const auto px = [](float f, int n) { return static_cast<int>(std::lround(f * static_cast<float>(n))); };
+  const int x = px(v.viewport.x, size.x), top = px(v.viewport.y, size.y);
+  const int w = std::max(1, px(v.viewport.w, size.x)), h = std::max(1, px(v.viewport.h, size.y));
+  return x <= 0 && top <= 0 && x + w >= size.x && top + h >= size.y;
+}
+
+void Renderer::render(const DrawList& list, glm::ivec2 size) { drawFrame(list, size, false); }
+
+void Renderer::renderToWindow(const DrawList& list, glm::ivec2 drawableSize) {
+  drawFrame(list, drawableSize, true);
+}
+
+void Renderer::drawFrame(const DrawList& list, glm::ivec2 size, bool intoWindow) {
   Impl& r = *impl_;
   r.stats = {};
   r.startPasses();
   size = glm::max(size, glm::ivec2(1));
   r.ui.beginFrame();
-  r.ensureTarget(r.frame, size);
+  if (intoWindow && r.windowTakesFrames < 0) r.windowTakesFrames = windowFramebufferTakesFrames() ? 1 : 0;
+  // Mesa rasterises into the window's framebuffer upside down from its
+  // framebuffer objects, which settles ties between coplanar faces (markings
+  // on a road) the other way: the world is only drawn into framebuffer
+  // objects, and at Standard quality that is the frame, copied to the
+  // window. A scene target is resolved or scaled straight into the window
+  // (OpenGL ES resolves samples only into the same format, which the
+  // window's may not have).
+  r.frameInWindow =
+      intoWindow && r.windowTakesFrames == 1 &&
+      (quality_ == RenderQuality::Fast || (quality_ == RenderQuality::Smooth && !contextIsGles()));
+  r.frameSize = size;
+  GLuint frameFbo = 0;
+  if (!r.frameInWindow) {
+    r.ensureTarget(r.frame, size);
+    frameFbo = r.frame.fbo;
+  }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_SCISSOR_TEST);
   // The view matrix mirrors Z (see Camera::view), so outward faces wind clockwise.
   glFrontFace(GL_CW);
-  glClearColor(0, 0, 0, 1);
+  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // The world goes straight into the frame, or into a scene target that is
-  // then resolved (antialiased) or scaled up (fast) into it.
-  RenderTarget* world = &r.frame;
+  // then resolved (antialiased) or scaled up (fast) over the whole frame.
+  RenderTarget* scene = nullptr;
   if (quality_ == RenderQuality::Smooth) {
     r.ensureMultisampled(r.scene, size, kSmoothSamples);
-    world = &r.scene;
+    scene = &r.scene;
   } else if (quality_ == RenderQuality::Fast) {
     r.ensureMultisampled(r.scene, glm::max(glm::ivec2(glm::vec2(size) * kFastScale), glm::ivec2(1)), 0);
-    world = &r.scene;
+    scene = &r.scene;
   }
-  if (world != &r.frame) {
-    glBindFramebuffer(GL_FRAMEBUFFER, world->fbo);
-    glViewport(0, 0, world->size.x, world->size.y);
+  const GLuint worldFbo = scene ? scene->fbo : frameFbo;
+  const glm::ivec2 worldSize = scene ? scene->size : size;
+  // Each view clears its own depth (and its colour, when solid). A clear of
+  // the whole target is only needed where no view paints every pixel: the
+  // letterbox, screens of interface alone.
+  if (std::none_of(list.views.begin(), list.views.end(),
+                   [&](const View& v) { return viewCoversTarget(v, worldSize); })) {
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+    glViewport(0, 0, worldSize.x, worldSize.y);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   r.endPass(RenderPass::Clear);
@@ -817,17 +859,17 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
         r.ensureTarget(t, v.targetSize);
         r.renderView(list, v, t.fbo, t.size, true);
       } else {
-        r.renderView(list, v, world->fbo, world->size, false);
+        r.renderView(list, v, worldFbo, worldSize, false);
       }
     }
   }
-  if (world != &r.frame) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, world->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frame.fbo);
-    glBlitFramebuffer(0, 0, world->size.x, world->size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                      world->size == size ? GL_NEAREST : GL_LINEAR);
+  if (scene) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
+    glBlitFramebuffer(0, 0, scene->size.x, scene->size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      scene->size == size ? GL_NEAREST : GL_LINEAR);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glViewport(0, 0, size.x, size.y);
   r.ui.draw(
       list, size, r.textureArray,
@@ -838,9 +880,11 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
       r.stats);
   r.endPass(RenderPass::Interface);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!r.frameInWindow) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   r.endPass(RenderPass::Present);
@@ -849,17 +893,20 @@ void Renderer::render(const DrawList& list, glm::ivec2 size) {
 void Renderer::setTimingPasses(bool on) { impl_->timingPasses = on; }
 
 Image Renderer::capture() const {
-  const RenderTarget& f = impl_->frame;
-  Image img(f.size.x, f.size.y);
-  if (!f.fbo) return img;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, f.fbo);
+  const Impl& r = *impl_;
+  if (!r.frameInWindow && !r.frame.fbo) return Image(0, 0);
+  Image img(r.frameSize.x, r.frameSize.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameInWindow ? 0 : r.frame.fbo);
+  if (r.frameInWindow) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, f.size.x, f.size.y, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  glReadPixels(0, 0, r.frameSize.x, r.frameSize.y, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   img.flipVertical();
   for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
   return img;
 }
+
+bool Renderer::drewIntoWindow() const { return impl_->frameInWindow; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 

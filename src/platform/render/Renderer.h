@@ -1,7 +1,8 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3 core / OpenGL ES 3.0. The frame is drawn
-// into an offscreen target first, so it can be read back at any time (for
-// screenshots) and then copied to the window.
+// Draws a DrawList with OpenGL 3.3 core / OpenGL ES 3.0. The world is drawn
+// into framebuffers of the renderer's own; the frame is then finished in the
+// window's back buffer where it can be (a copy of every pixel costs a
+// software rasteriser dearly), else in an offscreen frame copied to the window.
 #include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
 
@@ -48,16 +49,26 @@ class Renderer {
   void replaceMesh(MeshId id, const MeshData& mesh);
   bool hasMesh(MeshId id) const;
 
-  // Draws one frame of `size` pixels and copies it to the default framebuffer
-  // (the window). Swapping buffers is the window's job.
+  // Draws one frame of `size` pixels into an offscreen frame and copies it to
+  // the default framebuffer (the window). Swapping buffers is the window's job.
   void render(const DrawList& list, glm::ivec2 size);
+  // Draws one frame for the window, whose drawable is `drawableSize` pixels:
+  // a scene target (Smooth, Fast) is resolved or scaled straight into the
+  // window's back buffer and the interface drawn over it there. At Standard
+  // quality, or where the window's framebuffer cannot take it (see
+  // WindowFramebuffer.h), this is render().
+  void renderToWindow(const DrawList& list, glm::ivec2 drawableSize);
   void setQuality(RenderQuality q) { quality_ = q; }
   // Finishes each pass before the next to time it (benchmarks only: it
   // stops the passes from overlapping).
   void setTimingPasses(bool on);
   RenderQuality quality() const { return quality_; }
-  // The last frame, top row first, opaque.
+  // The last frame, top row first, opaque. A frame drawn into the window is
+  // read from its back buffer, which the swap leaves undefined: capture
+  // before swapping.
   Image capture() const;
+  // Whether the last frame went straight into the window.
+  bool drewIntoWindow() const;
 
   const RenderStats& stats() const;
   const Font& font(bool bold = false, bool italic = false) const;
@@ -66,6 +77,7 @@ class Renderer {
 
  private:
   struct Impl;
+  void drawFrame(const DrawList& list, glm::ivec2 size, bool intoWindow);
   std::unique_ptr<Impl> impl_;
   RenderQuality quality_ = RenderQuality::Standard;
 };
