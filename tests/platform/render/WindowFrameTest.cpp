@@ -114,5 +114,20 @@ TEST_F(GlTest, WhatNoViewPaintsIsClearedInEveryQuality) {
   renderer().setQuality(RenderQuality::Standard);
 }
 
+// The sky, drawn after the meshes where nothing covers the screen, leaves
+// nothing of the frame before: a full view of it needs no clear.
+TEST_F(GlTest, TheSkyPaintsEveryPixelTheMeshesLeave) {
+  renderer().renderToWindow(scene(ClearMode::SolidColor), kWindow);
+  const Image red = renderer().capture();
+  renderer().renderToWindow(scene(ClearMode::Sky), kWindow);
+  const Image sky = renderer().capture();
+  int stale = 0;
+  for (std::size_t i = 0; i + 2 < sky.pixels.size(); i += 4)
+    if (sky.pixels[i] == red.pixels[i] && sky.pixels[i + 1] == red.pixels[i + 1] &&
+        sky.pixels[i + 2] == red.pixels[i + 2])
+      ++stale;
+  EXPECT_EQ(stale, 0);
+}
+
 }  // namespace
 }  // namespace at::gfx
