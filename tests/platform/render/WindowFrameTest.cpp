@@ -118,14 +118,14 @@ TEST_F(GlTest, WhatNoViewPaintsIsClearedInEveryQuality) {
 // nothing of the frame before: a full view of it needs no clear.
 TEST_F(GlTest, TheSkyPaintsEveryPixelTheMeshesLeave) {
   renderer().renderToWindow(scene(ClearMode::SolidColor), kWindow);
-  const Image red = renderer().capture();
+  const Image before = renderer().capture();
+  const std::uint8_t* clear = before.at(kWindow.x / 2, 2);  // above the ground: the clear colour
+  ASSERT_GT(clear[0], 200);
   renderer().renderToWindow(scene(ClearMode::Sky), kWindow);
   const Image sky = renderer().capture();
   int stale = 0;
   for (std::size_t i = 0; i + 2 < sky.pixels.size(); i += 4)
-    if (sky.pixels[i] == red.pixels[i] && sky.pixels[i + 1] == red.pixels[i + 1] &&
-        sky.pixels[i + 2] == red.pixels[i + 2])
-      ++stale;
+    if (sky.pixels[i] == clear[0] && sky.pixels[i + 1] == clear[1] && sky.pixels[i + 2] == clear[2]) ++stale;
   EXPECT_EQ(stale, 0);
 }
 
