@@ -23,9 +23,13 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::add(Rigidbody* rb) {
   if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+  parentsFirstKnown_ = false;
 }
 
-void PhysicsSystem::remove(Rigidbody* rb) { std::erase(bodies_, rb); }
+void PhysicsSystem::remove(Rigidbody* rb) {
+  std::erase(bodies_, rb);
+  parentsFirstKnown_ = false;
+}
 
 void PhysicsSystem::add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
@@ -63,6 +67,7 @@ void PhysicsSystem::queueSync(Collider* c, bool findBody) {
 }
 
 void PhysicsSystem::onReparented(GameObject& obj) {
+  parentsFirstKnown_ = false;
   // The colliders below may move with another body now.
   std::vector<const GameObject*> stack{&obj};
   while (!stack.empty()) {
@@ -111,7 +116,8 @@ void PhysicsSystem::physicsStep(double dt) {
   deliverEvents();
 }
 
-std::vector<Rigidbody*> PhysicsSystem::bodiesParentsFirst() const {
+const std::vector<Rigidbody*>& PhysicsSystem::bodiesParentsFirst() const {
+  if (parentsFirstKnown_ && parentsFirstEpoch_ == engine_.hierarchyEpoch()) return parentsFirst_;
   // A body under another body (a trailer under its truck) is placed after its
   // parent has moved, or its local pose would be off.
   std::vector<std::pair<int, Rigidbody*>> byDepth;
@@ -123,10 +129,11 @@ std::vector<Rigidbody*> PhysicsSystem::bodiesParentsFirst() const {
   }
   std::stable_sort(byDepth.begin(), byDepth.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Rigidbody*> out;
-  out.reserve(byDepth.size());
-  for (auto& [depth, rb] : byDepth) out.push_back(rb);
-  return out;
+  parentsFirst_.clear();
+  for (auto& [depth, rb] : byDepth) parentsFirst_.push_back(rb);
+  parentsFirstEpoch_ = engine_.hierarchyEpoch();
+  parentsFirstKnown_ = true;
+  return parentsFirst_;
 }
 
 void PhysicsSystem::update() {

@@ -95,7 +95,7 @@ class PhysicsSystem : public System {
   // Has the collider look at its fields, pose and body before the next step.
   void queueSync(Collider* c, bool findBody);
   Collider* colliderOf(phys::ColliderId id) const;
-  std::vector<Rigidbody*> bodiesParentsFirst() const;
+  const std::vector<Rigidbody*>& bodiesParentsFirst() const;
   void deliver(const phys::ContactEvent& e);
   std::optional<RaycastHit> toHit(const phys::RayHit& h) const;
   phys::QueryTriggers triggersFor(QueryTriggerInteraction q) const;
@@ -103,6 +103,11 @@ class PhysicsSystem : public System {
   Engine& engine_;
   std::unique_ptr<phys::World> world_;
   std::vector<Rigidbody*> bodies_;
+  // bodies_ parents first, asked for twice a frame: made again only when a
+  // body comes or goes or the hierarchy changes.
+  mutable std::vector<Rigidbody*> parentsFirst_;
+  mutable unsigned long parentsFirstEpoch_ = 0;
+  mutable bool parentsFirstKnown_ = false;
   std::vector<Collider*> colliders_;  // enabled ones, in the order they joined
   std::uint64_t joined_ = 0;
   // The enabled colliders of each object, for the objects whose pose or
