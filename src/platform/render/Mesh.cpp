@@ -221,6 +221,37 @@ MeshData buildQuad() {
   return m;
 }
 
+bool isRound(Primitive p) {
+  return p == Primitive::Cylinder || p == Primitive::Cone || p == Primitive::Sphere ||
+         p == Primitive::Capsule;
+}
+
+MeshData buildPrimitive(Primitive p, int detail) {
+  if (detail <= 0 || detail >= kRoundDetails || !isRound(p)) return buildPrimitive(p);
+  const int sides = kRoundSides[detail];
+  switch (p) {
+    case Primitive::Cylinder:
+      return buildCylinder(sides);
+    case Primitive::Cone:
+      return buildCone(sides);
+    case Primitive::Sphere:
+      return buildSphere(sides / 2, sides);
+    default:
+      return buildCapsule(sides / 2, sides);
+  }
+}
+
+int roundDetailFor(float radiusPixels) {
+  // A circle of radius r drawn with n sides strays r (1 - cos(pi / n)) from it.
+  constexpr float kTolerance = 0.2f;
+  for (int d = kRoundDetails - 1; d > 0; --d) {
+    const float stray =
+        radiusPixels * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(kRoundSides[d])));
+    if (stray <= kTolerance) return d;
+  }
+  return 0;
+}
+
 MeshData buildPrimitive(Primitive p) {
   switch (p) {
     case Primitive::Box:

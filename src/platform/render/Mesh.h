@@ -53,4 +53,17 @@ MeshData buildPlane(int subdivisions = 1);
 MeshData buildQuad();
 MeshData buildPrimitive(Primitive p);
 
+// Coarser versions of the round primitives (cylinder, cone, sphere, capsule)
+// for shapes only a few pixels across, where the full one's many small
+// triangles cost the rasteriser without showing: detail 0 is the full
+// primitive, each further level goes round in fewer sides.
+inline constexpr int kRoundDetails = 4;
+inline constexpr int kRoundSides[kRoundDetails] = {24, 16, 12, 8};
+bool isRound(Primitive p);
+MeshData buildPrimitive(Primitive p, int detail);
+// The coarsest detail that draws a round shape of this radius on screen (in
+// pixels) within a fifth of a pixel of the true outline, so that a coarser
+// one looks the same; 0 (the full primitive) for anything larger.
+int roundDetailFor(float radiusPixels);
+
 }  // namespace at::gfx

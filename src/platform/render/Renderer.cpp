@@ -169,6 +169,9 @@ struct Renderer::Impl {
   // slab, long walls), and those of them the depth pre-pass draws.
   std::vector<std::uint8_t> meshAroundEye;
   std::vector<std::size_t> depthFirstIdx;
+  std::vector<MeshId> meshDrawn;  // the mesh each instance is drawn with (see drawnMesh)
+  float viewHeightPx = 720;       // of the view being drawn
+  MeshId coarseMeshes[kPrimitiveCount][kRoundDetails] = {};
   std::vector<unsigned> meshVariant;
   int lightCount = 0;
   unsigned viewVariant = 0;  // the lights and fog bits of the view being drawn
@@ -183,6 +186,7 @@ struct Renderer::Impl {
   void renderView(const DrawList& list, const View& view, GLuint fbo, glm::ivec2 targetSize, bool intoTarget);
   void drawSky(const DrawList& list, const Camera& cam, const glm::mat4& viewProj);
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
+  MeshId drawnMesh(const MeshInstance& m, const View& view, float depth, float boundRadius) const;
   Program& meshProgram(unsigned variant);
   void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj);
   // Draws the meshes idx[first, last) in order, one program per run of one variant.
@@ -427,6 +431,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
   outlinedIdx.clear();
   meshDepth.assign(list.meshes.size(), 0.0f);
   meshAroundEye.assign(list.meshes.size(), 0);
+  meshDrawn.resize(list.meshes.size());
   meshVariant.resize(list.meshes.size());
   for (std::size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
@@ -444,6 +449,7 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
     }
     meshDepth[i] = glm::dot(c - camPos, camFwd);
     meshAroundEye[i] = glm::distance(c, camPos) < gm.radius * scale ? 1 : 0;
+    meshDrawn[i] = drawnMesh(m, view, meshDepth[i], gm.radius * scale);
     if (m.material.color.w < 0.999f)
       transparentIdx.push_back(i);
     else
@@ -478,6 +484,32 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
     lightColor[i] = {glm::vec3(l.color) * l.intensity, outer};
     lightDir[i] = {dir, inner};
   }
+}
+
+// A round primitive only a few pixels across on this view is drawn with fewer
+// sides (see roundDetailFor): it looks the same and costs far fewer triangles.
+MeshId Renderer::Impl::drawnMesh(const MeshInstance& m, const View& view, float depth,
+                                 float boundRadius) const {
+  if (m.mesh >= kPrimitiveCount) return m.mesh;
+  const auto p = static_cast<Primitive>(m.mesh);
+  if (!isRound(p)) return m.mesh;
+  // The radius of its round section; the sphere and the capsule are round along Y too.
+  const float sx = glm::length(glm::vec3(m.world[0])), sy = glm::length(glm::vec3(m.world[1]));
+  const float sz = glm::length(glm::vec3(m.world[2]));
+  const bool roundAlongY = p == Primitive::Sphere || p == Primitive::Capsule;
+  const float radius = (p == Primitive::Capsule ? 0.25f : 0.5f) * std::max({sx, sz, roundAlongY ? sy : 0.0f});
+  float pixels = 0;
+  if (view.camera.orthographic) {
+    pixels = radius * 0.5f * viewHeightPx / std::max(view.camera.orthographicSize, 1e-6f);
+  } else {
+    // Measured at its nearest point, as the largest it can look.
+    const float nearest = depth - boundRadius;
+    if (nearest <= view.camera.nearClip) return m.mesh;
+    pixels =
+        radius * 0.5f * viewHeightPx / (nearest * std::tan(glm::radians(view.camera.fieldOfView) * 0.5f));
+  }
+  const int detail = roundDetailFor(pixels);
+  return detail > 0 ? coarseMeshes[m.mesh][detail] : m.mesh;
 }
 
 Program& Renderer::Impl::meshProgram(unsigned variant) {
@@ -538,8 +570,9 @@ void Renderer::Impl::buildBatches(const DrawList& list, const std::size_t* first
     MeshInstanceGpu g = packInstance(m);
     if (outline) g.color = m.material.outlineColor;
     const bool ds = m.material.doubleSided;
-    if (batches.empty() || batches.back().mesh != m.mesh || batches.back().doubleSided != ds)
-      batches.push_back({m.mesh, ds, instances.size(), 0});
+    const MeshId mesh = meshDrawn[i];
+    if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != ds)
+      batches.push_back({mesh, ds, instances.size(), 0});
     ++batches.back().count;
     instances.push_back(g);
   }
@@ -561,7 +594,7 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
   std::stable_sort(opaqueIdx.begin(), opaqueIdx.end(), [&](std::size_t a, std::size_t b) {
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
     if (meshVariant[a] != meshVariant[b]) return meshVariant[a] < meshVariant[b];
-    if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
+    if (meshDrawn[a] != meshDrawn[b]) return meshDrawn[a] < meshDrawn[b];
     if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
     return meshDepth[a] < meshDepth[b];
   });
@@ -569,7 +602,7 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
   drawMeshRuns(list, view, viewProj, opaqueIdx, false);
   if (!outlinedIdx.empty()) {
     std::stable_sort(outlinedIdx.begin(), outlinedIdx.end(),
-                     [&](std::size_t a, std::size_t b) { return list.meshes[a].mesh < list.meshes[b].mesh; });
+                     [&](std::size_t a, std::size_t b) { return meshDrawn[a] < meshDrawn[b]; });
     drawMeshRuns(list, view, viewProj, outlinedIdx, true);
   }
 }
@@ -706,6 +739,7 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   done(RenderPass::Clear);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const glm::mat4 viewProj = view.camera.projection(aspect) * view.camera.view();
+  viewHeightPx = static_cast<float>(h);
   // The sky goes after the opaque meshes: the depth test then spares it
   // every pixel they already cover.
   prepareMeshes(list, view, viewProj);
@@ -730,6 +764,10 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   impl_->init();
   for (int p = 0; p < kPrimitiveCount; ++p)
     replaceMesh(static_cast<MeshId>(p), buildPrimitive(static_cast<Primitive>(p)));
+  for (int p = 0; p < kPrimitiveCount; ++p)
+    for (int d = 1; d < kRoundDetails; ++d)
+      if (isRound(static_cast<Primitive>(p)))
+        impl_->coarseMeshes[p][d] = addMesh(buildPrimitive(static_cast<Primitive>(p), d));
 }
 
 Renderer::~Renderer() { impl_->destroy(); }

@@ -23,6 +23,10 @@ std::vector<MeshCase> allPrimitives() {
   out.push_back({"odd-ring capsule", buildCapsule(5, 7)});
   out.push_back({"subdivided plane", buildPlane(7)});
   out.push_back({"stretched box", buildBox({3, 0.5f, 9})});
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    for (int d = 1; d < kRoundDetails; ++d)
+      if (isRound(static_cast<Primitive>(i)))
+        out.push_back({"coarser round primitive", buildPrimitive(static_cast<Primitive>(i), d)});
   return out;
 }
 
@@ -81,6 +85,35 @@ TEST(MeshBuilder, PrimitivesFitTheUnitCube) {
       EXPECT_NEAR(hi[k] + lo[k], 0.0f, 1e-3f) << "axis " << k << " off centre";
     }
   }
+}
+
+// Small round shapes are drawn with fewer sides: each coarser level has fewer
+// triangles in the same bounds, and only shapes small enough that the outline
+// stays within a fifth of a pixel get one.
+TEST(MeshBuilder, RoundShapesGetFewerSidesOnlyWhenTheyAreSmallOnScreen) {
+  for (Primitive p : {Primitive::Cylinder, Primitive::Cone, Primitive::Sphere, Primitive::Capsule}) {
+    SCOPED_TRACE(primitiveName(p));
+    const MeshData full = buildPrimitive(p);
+    std::size_t before = full.triangleCount();
+    for (int d = 1; d < kRoundDetails; ++d) {
+      const MeshData m = buildPrimitive(p, d);
+      EXPECT_LT(m.triangleCount(), before) << "detail " << d;
+      before = m.triangleCount();
+      glm::vec3 lo(1e9f), hi(-1e9f);
+      for (const Vertex& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+      EXPECT_NEAR(hi.y - lo.y, 1.0f, 1e-5f);
+      EXPECT_NEAR(hi.x - lo.x, p == Primitive::Capsule ? 0.5f : 1.0f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(buildPrimitive(Primitive::Box, 2).triangleCount(),
+            buildPrimitive(Primitive::Box).triangleCount());
+  struct Case {
+    float radiusPixels;
+    int detail;
+  };
+  const Case cases[] = {{0, 3},     {0.5f, 3},  {2.5f, 3}, {2.7f, 2}, {5.8f, 2},          {6.0f, 1},
+                        {10.2f, 1}, {10.5f, 0}, {500, 0},  {-1, 3},   {std::nanf(""), 0}, {INFINITY, 0}};
+  for (const Case& c : cases) EXPECT_EQ(roundDetailFor(c.radiusPixels), c.detail) << c.radiusPixels << " px";
 }
 
 TEST(MeshBuilder, WedgeSlopeRisesTowardsPlusZ) {
