@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/render/Window.h"
 
@@ -532,6 +533,43 @@ BENCHMARK(BM_ExtractLevel)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3.0);
+
+// Laying out the interface's texts of career level 3 in play, as the
+// interface pass does every frame: each one afresh (cached:0) or through the
+// kept layouts (cached:1). Needs no display.
+void BM_LayoutLevelTexts(benchmark::State& state) {
+  at::log::setEcho(false);
+  at::AppOptions o;
+  o.headless = true;
+  at::App app(o, "/proc/self/exe");
+  bench::LevelInPlay level;
+  if (std::string error = level.open(app, 3); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  at::SceneExtractor extractor;
+  DrawList list;
+  extractor.extract(app.engine(), {1280, 720}, list);
+  std::vector<UiText> texts;
+  for (const UiElement& e : list.ui)
+    if (const auto* t = std::get_if<UiText>(&e.item)) texts.push_back(*t);
+  const std::unique_ptr<Font> font = Font::loadDefault();
+  GlyphAtlas atlas(1024);
+  TextLayoutCache cache;
+  const bool cached = state.range(0) != 0;
+  std::size_t quads = 0;
+  for (auto _ : state) {
+    atlas.beginFrame();
+    cache.beginFrame(atlas);
+    for (const UiText& t : texts)
+      quads += cached ? cache.layout(*font, atlas, t.text, t.box, t.style).quads.size()
+                      : layoutText(*font, &atlas, t.text, t.box, t.style).quads.size();
+  }
+  benchmark::DoNotOptimize(quads);
+  state.counters["texts"] = static_cast<double>(texts.size());
+  at::log::setEcho(true);
+}
+BENCHMARK(BM_LayoutLevelTexts)->Arg(0)->Arg(1)->ArgName("cached")->Unit(benchmark::kMicrosecond);
 
 void BM_BuildBusyRoadDrawList(benchmark::State& state) {
   float t = 0;

@@ -236,7 +236,7 @@ void UiPass::addQuad(const UiQuad& q, bool fromTarget, const Area& visible, Rend
 void UiPass::addText(const UiText& t, const Area& visible, RenderStats& stats) {
   if (t.text.empty() || t.color.w <= 0.0f) return;
   const Font& f = font(t.style.bold, t.style.italic);
-  const TextLayout layout = layoutText(f, &atlas_, t.text, t.box, t.style);
+  const TextLayout& layout = layouts_.layout(f, atlas_, t.text, t.box, t.style);
   auto emit = [&](glm::vec2 offset, const Color& col) {
     for (const GlyphQuad& g : layout.quads) {
       const glm::vec2 p0(g.rect.x + offset.x, g.rect.y + offset.y);

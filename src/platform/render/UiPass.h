@@ -7,6 +7,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextLayoutCache.h"
 
 #include <functional>
 #include <map>
@@ -23,7 +24,10 @@ class UiPass {
   void destroy();
   const Font& font(bool bold, bool italic) const { return *fonts_[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
   // Glyphs start over each frame (see GlyphAtlas).
-  void beginFrame() { atlas_.beginFrame(); }
+  void beginFrame() {
+    atlas_.beginFrame();
+    layouts_.beginFrame(atlas_);
+  }
   // Draws over the bound framebuffer of `size` pixels. `textures` is the
   // array of procedural textures; `targetTexture` gives the colour texture of
   // a render target (0: there is none).
@@ -70,6 +74,7 @@ class UiPass {
   std::size_t capacity_ = 0, indexCapacity_ = 0;
   std::unique_ptr<Font> fonts_[4];  // regular, bold, oblique, bold oblique
   GlyphAtlas atlas_{1024};
+  TextLayoutCache layouts_;
   std::vector<Vertex> data_;  // scratch, kept to avoid reallocating every frame
 };
 

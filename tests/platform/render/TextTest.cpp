@@ -1,4 +1,5 @@
 #include "platform/render/Font.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/render/Textures.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,64 @@ TEST_F(TextLayoutTest, AtlasPlacesGlyphsOnceAndRestartsWhenFull) {
   EXPECT_EQ(atlas.generation(), gen + 1);
   const TextLayout fewer = layoutText(font(), &atlas, "XYZ", {0, 0, 500, 100}, style);
   EXPECT_EQ(fewer.quads.size(), 3u);
+}
+
+// A kept layout is what a fresh one would be: any change of text, box or
+// style lays it out again, and an atlas that started over (its glyphs moved)
+// drops every kept one.
+TEST_F(TextLayoutTest, KeptLayoutsMatchFreshOnesUntilTextBoxStyleOrAtlasChange) {
+  GlyphAtlas atlas(128);
+  TextLayoutCache cache;
+  auto same = [&](const TextLayout& kept, std::string_view text, const Rect& box, const TextStyle& style) {
+    const TextLayout want = layoutText(font(), &atlas, text, box, style);
+    ASSERT_EQ(kept.quads.size(), want.quads.size()) << text;
+    EXPECT_EQ(kept.fontSize, want.fontSize) << text;
+    for (size_t i = 0; i < want.quads.size(); ++i) {
+      EXPECT_EQ(kept.quads[i].rect.x, want.quads[i].rect.x) << text << " glyph " << i;
+      EXPECT_EQ(kept.quads[i].rect.y, want.quads[i].rect.y) << text << " glyph " << i;
+      EXPECT_EQ(kept.quads[i].uv0, want.quads[i].uv0) << text << " glyph " << i;
+    }
+  };
+  TextStyle style;
+  style.fontSize = 20;
+  const Rect box{10, 10, 300, 60};
+  cache.beginFrame(atlas);
+  const TextLayout* first = &cache.layout(font(), atlas, "LEVEL 3", box, style);
+  same(*first, "LEVEL 3", box, style);
+  EXPECT_EQ(&cache.layout(font(), atlas, "LEVEL 3", box, style), first) << "laid out again";
+  TextStyle right = style;
+  right.hAlign = HAlign::Right;
+  TextStyle fit = style;
+  fit.bestFit = true;
+  fit.fontSize = 80;
+  struct Case {
+    const char* text;
+    Rect box;
+    TextStyle style;
+  };
+  const Case changed[] = {{"LEVEL 4", box, style},
+                          {"LEVEL 3", {10, 20, 300, 60}, style},
+                          {"LEVEL 3", box, right},
+                          {"LEVEL 3", box, fit}};
+  for (const Case& c : changed) {
+    cache.beginFrame(atlas);
+    cache.layout(font(), atlas, "LEVEL 3", box, style);  // still drawn beside it
+    same(cache.layout(font(), atlas, c.text, c.box, c.style), c.text, c.box, c.style);
+  }
+  // Far more glyphs than fit: the atlas starts over at the next frame, and
+  // the kept layouts with it.
+  style.fontSize = 40;
+  const std::string many = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const TextLayout crowded = cache.layout(font(), atlas, many, {0, 0, 5000, 100}, style);
+  EXPECT_LT(crowded.quads.size(), many.size());
+  atlas.beginFrame();
+  cache.beginFrame(atlas);
+  EXPECT_EQ(cache.size(), 0u);
+  same(cache.layout(font(), atlas, "XYZ", box, style), "XYZ", box, style);
+  // Texts not drawn in a frame are let go.
+  cache.beginFrame(atlas);
+  cache.beginFrame(atlas);
+  EXPECT_EQ(cache.size(), 0u);
 }
 
 TEST(ProceduralTextures, TileSeamlesslyAndDiffer) {
