@@ -1,10 +1,13 @@
 #include "app/window/WindowClient.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/scenario/SessionRecorder.h"
 #include "app/window/AudioBridge.h"
@@ -197,6 +200,43 @@ void WindowClient::followDevice(Device& device) {
                     window_->fullscreen() ? device.windowSize() : Device::WindowSize{now.x, now.y});
 }
 
+namespace {
+
+// Sums a frame's render figures into `totals` (see AT_RENDER_PASSES in run()).
+void addFrameStats(gfx::RenderStats& totals, const gfx::RenderStats& frame, long& frames) {
+  for (int p = 0; p < gfx::kRenderPassCount; ++p) totals.passMs[p] += frame.passMs[p];
+  totals.drawCalls += frame.drawCalls;
+  totals.instances += frame.instances;
+  totals.culled += frame.culled;
+  totals.particles += frame.particles;
+  totals.uiQuads += frame.uiQuads;
+  ++frames;
+}
+
+// One line: the mean of each pass, dearest first, and of the counts.
+std::string passReport(const gfx::RenderStats& totals, long frames) {
+  const double n = static_cast<double>(frames);
+  std::vector<int> order(gfx::kRenderPassCount);
+  for (int p = 0; p < gfx::kRenderPassCount; ++p) order[static_cast<std::size_t>(p)] = p;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return totals.passMs[a] > totals.passMs[b]; });
+  std::string line = "passes ms a frame (this thread's processor time):";
+  double sum = 0;
+  for (int p : order) {
+    line += fmt::format(" {} {:.2f},", gfx::renderPassName(static_cast<gfx::RenderPass>(p)),
+                        totals.passMs[p] / n);
+    sum += totals.passMs[p] / n;
+  }
+  line += fmt::format(
+      " all {:.2f}; draw calls {:.0f}, instances {:.0f}, culled {:.0f}, particles {:.0f}, "
+      "interface quads {:.0f}",
+      sum, totals.drawCalls / n, totals.instances / n, totals.culled / n, totals.particles / n,
+      totals.uiQuads / n);
+  return line;
+}
+
+}  // namespace
+
 void WindowClient::renderFrame() {
   const glm::ivec2 size = window_->drawableSize();
   extractor_->extract(app_->engine(), size, list_);
@@ -249,6 +289,14 @@ int WindowClient::run() {
   std::vector<gfx::InputEvent> events;
   int exitCode = 0;
   double cpuAtFirstMeasuredFrame = 0;
+  // AT_RENDER_PASSES=1 with --report-fps adds each pass's processor time
+  // over the measured frames (with LP_NUM_THREADS=0 Mesa rasterises in this
+  // thread, so that is all a pass costs): the way to see where any level's
+  // frame goes, as a player reaches it.
+  const bool timePasses = options_.reportFps && std::getenv("AT_RENDER_PASSES") != nullptr;
+  renderer_->setTimingPasses(timePasses);
+  gfx::RenderStats passTotals;
+  long timedFrames = 0;
 
   while (running_) {
     if (beforeFrame_) beforeFrame_(engine.time().frameCount);
@@ -279,6 +327,7 @@ int WindowClient::run() {
     engine.frame(step);
     if (recorder_) recorder_->frameDone(step);
     if (!rendered_) renderFrame();  // a frame without the render step still shows
+    if (timePasses && stats_.count() > 0) addFrameStats(passTotals, renderer_->stats(), timedFrames);
     sound_->sync();
     // The frame is in the window's back buffer, which the swap leaves
     // undefined: a screenshot of it is read first.
@@ -321,6 +370,7 @@ int WindowClient::run() {
       std::printf(
           "cpu %.2f ms a frame (user + system, all threads, over the measured frames)\n",
           1000.0 * (processCpuSeconds() - cpuAtFirstMeasuredFrame) / static_cast<double>(stats_.count()));
+    if (timedFrames > 0) std::printf("%s\n", passReport(passTotals, timedFrames).c_str());
   }
   return exitCode;
 }
