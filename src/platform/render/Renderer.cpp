@@ -79,10 +79,11 @@ enum MeshVariant : unsigned {
   kPaint = 1u << 2,
   kUnlit = 1u << 3,
   kOutline = 1u << 4,
-  kLightsShift = 5,  // 2 bits: 0, 2, 4 or 8 local lights
-  kFogShift = 7,     // 2 bits: the fog mode
-  kCutout = 1u << 9,
-  kDepthOnly = 1u << 10,  // writes depth alone (the depth pre-pass)
+  kLightsShift = 5,  // 3 bits: 0, 1, 2, 4 or 8 local lights
+  kLightsMask = 7u << kLightsShift,
+  kFogShift = 8,  // 2 bits: the fog mode
+  kCutout = 1u << 10,
+  kDepthOnly = 1u << 11,  // writes depth alone (the depth pre-pass)
 };
 
 unsigned materialVariant(const Material& m, bool cutout) {
@@ -98,9 +99,12 @@ unsigned materialVariant(const Material& m, bool cutout) {
   return v;
 }
 
-// The local lights a variant works through: the fewest of 0, 2, 4, 8 that hold them all.
-unsigned lightsBucket(int count) { return count <= 0 ? 0u : count <= 2 ? 1u : count <= 4 ? 2u : 3u; }
-int bucketLights(unsigned bucket) { return bucket == 0 ? 0 : 1 << bucket; }
+// The local lights a variant works through: the fewest of 0, 1, 2, 4, 8 that hold them all.
+unsigned lightsBucket(int count) {
+  return count <= 0 ? 0u : count == 1 ? 1u : count == 2 ? 2u : count <= 4 ? 3u : 4u;
+}
+int bucketLights(unsigned bucket) { return bucket == 0 ? 0 : 1 << (bucket - 1); }
+unsigned variantLights(unsigned variant) { return (variant & kLightsMask) >> kLightsShift; }
 
 // Processor time of the calling thread, in milliseconds.
 double threadCpuMs() {
@@ -174,7 +178,8 @@ struct Renderer::Impl {
   MeshId coarseMeshes[kPrimitiveCount][kRoundDetails] = {};
   std::vector<unsigned> meshVariant;
   int lightCount = 0;
-  unsigned viewVariant = 0;  // the lights and fog bits of the view being drawn
+  unsigned viewVariant = 0;          // the fog bits of the view being drawn
+  std::vector<unsigned> meshLights;  // the lights bits of each mesh: the view's lights that reach it
   glm::vec4 lightPos[kMaxLights], lightColor[kMaxLights], lightDir[kMaxLights];
 
   void init();
@@ -188,7 +193,8 @@ struct Renderer::Impl {
   void prepareMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj);
   MeshId drawnMesh(const MeshInstance& m, const View& view, float depth, float boundRadius) const;
   Program& meshProgram(unsigned variant);
-  void useMeshProgram(Program& p, const DrawList& list, const View& view, const glm::mat4& viewProj);
+  void useMeshProgram(Program& p, unsigned variant, const DrawList& list, const View& view,
+                      const glm::mat4& viewProj);
   // Draws the meshes idx[first, last) in order, one program per run of one variant.
   void drawMeshRuns(const DrawList& list, const View& view, const glm::mat4& viewProj,
                     const std::vector<std::size_t>& idx, bool outline);
@@ -432,6 +438,33 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
   meshDepth.assign(list.meshes.size(), 0.0f);
   meshAroundEye.assign(list.meshes.size(), 0);
   meshDrawn.resize(list.meshes.size());
+  meshLights.assign(list.meshes.size(), 0);
+
+  // The nearest lights that can reach the view.
+  std::vector<const LocalLight*> near;
+  for (const LocalLight& l : list.lights)
+    if (l.range > 0 && l.intensity > 0 && sphereVisible(planes, l.position, l.range)) near.push_back(&l);
+  std::sort(near.begin(), near.end(), [&](const LocalLight* a, const LocalLight* b) {
+    return glm::distance(a->position, camPos) - a->range < glm::distance(b->position, camPos) - b->range;
+  });
+  lightCount = std::min<int>(static_cast<int>(near.size()), kMaxLights);
+  const auto fog = static_cast<unsigned>(list.fog.mode) & 3u;
+  viewVariant = fog << kFogShift;
+  // The lights a variant goes through beyond the real ones add nothing.
+  for (int i = lightCount; i < kMaxLights; ++i) {
+    lightPos[i] = {0, 0, 0, 1};
+    lightColor[i] = {0, 0, 0, -2};
+    lightDir[i] = {0, 0, 1, 1};
+  }
+  for (int i = 0; i < lightCount; ++i) {
+    const LocalLight& l = *near[static_cast<std::size_t>(i)];
+    const float outer = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
+    const float inner = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.35f)) : 1.0f;
+    const glm::vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, 0, 1);
+    lightPos[i] = {l.position, l.range};
+    lightColor[i] = {glm::vec3(l.color) * l.intensity, outer};
+    lightDir[i] = {dir, inner};
+  }
   meshVariant.resize(list.meshes.size());
   for (std::size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
@@ -450,6 +483,13 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
     meshDepth[i] = glm::dot(c - camPos, camFwd);
     meshAroundEye[i] = glm::distance(c, camPos) < gm.radius * scale ? 1 : 0;
     meshDrawn[i] = drawnMesh(m, view, meshDepth[i], gm.radius * scale);
+    // A light adds exactly nothing beyond its range, so a mesh goes through
+    // the lights up to the last one whose range meets its bounding sphere.
+    int reach = 0;
+    for (int j = 0; j < lightCount; ++j)
+      if (glm::distance(glm::vec3(lightPos[j]), c) < (lightPos[j].w + gm.radius * scale) * 1.001f + 0.01f)
+        reach = j + 1;
+    meshLights[i] = lightsBucket(reach) << kLightsShift;
     if (m.material.color.w < 0.999f)
       transparentIdx.push_back(i);
     else
@@ -457,33 +497,6 @@ void Renderer::Impl::prepareMeshes(const DrawList& list, const View& view, const
     if (m.material.outline > 0) outlinedIdx.push_back(i);
   }
   stats.instances += static_cast<int>(opaqueIdx.size() + transparentIdx.size());
-
-  // The nearest lights that can reach the view.
-  std::vector<const LocalLight*> near;
-  for (const LocalLight& l : list.lights)
-    if (l.range > 0 && l.intensity > 0 && sphereVisible(planes, l.position, l.range)) near.push_back(&l);
-  std::sort(near.begin(), near.end(), [&](const LocalLight* a, const LocalLight* b) {
-    return glm::distance(a->position, camPos) - a->range < glm::distance(b->position, camPos) - b->range;
-  });
-  lightCount = std::min<int>(static_cast<int>(near.size()), kMaxLights);
-  const unsigned bucket = lightsBucket(lightCount);
-  const auto fog = static_cast<unsigned>(list.fog.mode) & 3u;
-  viewVariant = (bucket << kLightsShift) | (fog << kFogShift);
-  // The lights a variant goes through beyond the real ones add nothing.
-  for (int i = lightCount; i < bucketLights(bucket); ++i) {
-    lightPos[i] = {0, 0, 0, 1};
-    lightColor[i] = {0, 0, 0, -2};
-    lightDir[i] = {0, 0, 1, 1};
-  }
-  for (int i = 0; i < lightCount; ++i) {
-    const LocalLight& l = *near[static_cast<std::size_t>(i)];
-    const float outer = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
-    const float inner = l.spotAngle > 0 ? std::cos(glm::radians(l.spotAngle * 0.35f)) : 1.0f;
-    const glm::vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, 0, 1);
-    lightPos[i] = {l.position, l.range};
-    lightColor[i] = {glm::vec3(l.color) * l.intensity, outer};
-    lightDir[i] = {dir, inner};
-  }
 }
 
 // A round primitive only a few pixels across on this view is drawn with fewer
@@ -515,7 +528,7 @@ MeshId Renderer::Impl::drawnMesh(const MeshInstance& m, const View& view, float 
 Program& Renderer::Impl::meshProgram(unsigned variant) {
   auto it = meshPrograms.find(variant);
   if (it != meshPrograms.end()) return it->second;
-  std::string defines = "#define AT_LIGHTS " + std::to_string(bucketLights((variant >> kLightsShift) & 3u)) +
+  std::string defines = "#define AT_LIGHTS " + std::to_string(bucketLights(variantLights(variant))) +
                         "\n#define AT_FOG " + std::to_string((variant >> kFogShift) & 3u) + "\n";
   const std::pair<unsigned, const char*> flags[] = {
       {kTextured, "AT_TEXTURED"}, {kMud, "AT_MUD"},       {kPaint, "AT_PAINT"},         {kUnlit, "AT_UNLIT"},
@@ -530,7 +543,7 @@ Program& Renderer::Impl::meshProgram(unsigned variant) {
   return p;
 }
 
-void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View& view,
+void Renderer::Impl::useMeshProgram(Program& p, unsigned variant, const DrawList& list, const View& view,
                                     const glm::mat4& viewProj) {
   p.use();
   setSceneUniforms(p, list.fog, view.camera.position, viewProj);
@@ -539,7 +552,7 @@ void Renderer::Impl::useMeshProgram(Program& p, const DrawList& list, const View
   p.set("uSunDir", toSun);
   p.set("uSunColor", glm::vec3(list.sun.color) * list.sun.intensity);
   p.set("uAmbient", glm::vec3(list.ambient));
-  if (const int n = bucketLights((viewVariant >> kLightsShift) & 3u)) {
+  if (const int n = bucketLights(variantLights(variant))) {
     glUniform4fv(p.loc("uLightPos"), n, glm::value_ptr(lightPos[0]));
     glUniform4fv(p.loc("uLightColor"), n, glm::value_ptr(lightColor[0]));
     glUniform4fv(p.loc("uLightDir"), n, glm::value_ptr(lightDir[0]));
@@ -553,7 +566,7 @@ void Renderer::Impl::drawMeshRuns(const DrawList& list, const View& view, const 
         outline ? (kOutline | (viewVariant & (3u << kFogShift))) : meshVariant[idx[first]];
     std::size_t last = first + 1;
     while (last < idx.size() && (outline || meshVariant[idx[last]] == variant)) ++last;
-    useMeshProgram(meshProgram(variant), list, view, viewProj);
+    useMeshProgram(meshProgram(variant), variant, list, view, viewProj);
     buildBatches(list, idx.data() + first, idx.data() + last, outline);
     drawInstances(outline);
     first = last;
@@ -589,12 +602,17 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
   // By program variant (those that cut holes last), then by mesh so that
   // each mesh is one instanced draw, nearest first for the early depth test.
   for (std::size_t i : opaqueIdx)
-    meshVariant[i] =
-        materialVariant(list.meshes[i].material, hasHoles(list.meshes[i].material.texture)) | viewVariant;
+    meshVariant[i] = materialVariant(list.meshes[i].material, hasHoles(list.meshes[i].material.texture)) |
+                     viewVariant | meshLights[i];
   std::stable_sort(opaqueIdx.begin(), opaqueIdx.end(), [&](std::size_t a, std::size_t b) {
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
     if (meshVariant[a] != meshVariant[b]) return meshVariant[a] < meshVariant[b];
     if (meshDrawn[a] != meshDrawn[b]) return meshDrawn[a] < meshDrawn[b];
+    // The lights bits split runs but do not reorder: the draw order, and so
+    // which of two coplanar faces shows, stays that of the materials alone.
+    const unsigned va = meshVariant[a] & ~kLightsMask, vb = meshVariant[b] & ~kLightsMask;
+    if (va != vb) return va < vb;
+    if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
     if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
     return meshDepth[a] < meshDepth[b];
   });
@@ -620,7 +638,7 @@ void Renderer::Impl::drawDepthFirst(const DrawList& list, const View& view, cons
     if (meshAroundEye[i] && !(meshVariant[i] & kCutout)) depthFirstIdx.push_back(i);
   if (depthFirstIdx.empty()) return;
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  useMeshProgram(meshProgram(kDepthOnly), list, view, viewProj);
+  useMeshProgram(meshProgram(kDepthOnly), kDepthOnly, list, view, viewProj);
   buildBatches(list, depthFirstIdx.data(), depthFirstIdx.data() + depthFirstIdx.size(), false);
   drawInstances(false);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -640,7 +658,7 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
   glDepthMask(GL_FALSE);
   // Blended textures always drop what is nearly clear.
   for (std::size_t i : transparentIdx)
-    meshVariant[i] = materialVariant(list.meshes[i].material, true) | viewVariant;
+    meshVariant[i] = materialVariant(list.meshes[i].material, true) | viewVariant | meshLights[i];
   drawMeshRuns(list, view, viewProj, transparentIdx, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
