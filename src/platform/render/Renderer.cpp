@@ -656,9 +656,12 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Blended textures always drop what is nearly clear.
+  // Only a texture with holes needs the discard: the others are opaque in
+  // every texel, and a shader that may discard loses the early depth test,
+  // which matters for the big water planes.
   for (std::size_t i : transparentIdx)
-    meshVariant[i] = materialVariant(list.meshes[i].material, true) | viewVariant | meshLights[i];
+    meshVariant[i] = materialVariant(list.meshes[i].material, hasHoles(list.meshes[i].material.texture)) |
+                     viewVariant | meshLights[i];
   drawMeshRuns(list, view, viewProj, transparentIdx, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
