@@ -606,13 +606,11 @@ void Renderer::Impl::drawOpaqueMeshes(const DrawList& list, const View& view, co
                      viewVariant | meshLights[i];
   std::stable_sort(opaqueIdx.begin(), opaqueIdx.end(), [&](std::size_t a, std::size_t b) {
     const MeshInstance &ma = list.meshes[a], &mb = list.meshes[b];
-    if (meshVariant[a] != meshVariant[b]) return meshVariant[a] < meshVariant[b];
-    if (meshDrawn[a] != meshDrawn[b]) return meshDrawn[a] < meshDrawn[b];
     // The lights bits split runs but do not reorder: the draw order, and so
     // which of two coplanar faces shows, stays that of the materials alone.
     const unsigned va = meshVariant[a] & ~kLightsMask, vb = meshVariant[b] & ~kLightsMask;
     if (va != vb) return va < vb;
-    if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
+    if (meshDrawn[a] != meshDrawn[b]) return meshDrawn[a] < meshDrawn[b];
     if (ma.material.doubleSided != mb.material.doubleSided) return mb.material.doubleSided;
     return meshDepth[a] < meshDepth[b];
   });
