@@ -97,7 +97,11 @@ void MeshRenderer::describe(Type<MeshRenderer>& t) {
 Mat4 MeshRenderer::shapeMatrix() const {
   Mat4 m = transform().localToWorld();
   m = glm::translate(m, center);
-  m = m * glm::mat4_cast(quatFromEuler(rotation));
+  if (rotation != matrixRotation_) {
+    matrixRotation_ = rotation;
+    rotationMatrix_ = glm::mat4_cast(quatFromEuler(rotation));
+  }
+  m = m * rotationMatrix_;
   return glm::scale(m, size);
 }
 

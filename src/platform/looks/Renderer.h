@@ -67,6 +67,12 @@ class MeshRenderer : public Renderer {
   Mat4 shapeMatrix() const;
   // World-space bounds of the shape (axis-aligned).
   void worldBounds(Vec3& min, Vec3& max) const;
+
+ private:
+  // The shape's rotation as a matrix, kept while `rotation` stays: the
+  // window asks for every shape's matrix every frame, and almost none turn.
+  mutable Vec3 matrixRotation_{0, 0, 0};
+  mutable Mat4 rotationMatrix_{1.0f};
 };
 
 class LineRenderer : public Renderer {

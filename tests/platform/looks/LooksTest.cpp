@@ -38,6 +38,32 @@ using testsupport::kFrame;
 
 void run(at::Engine& e, double seconds) { testsupport::seconds(e, seconds); }
 
+// The shape's matrix follows every change of the object and of the shape's
+// own centre, rotation and size, also after it was asked for unchanged.
+TEST(MeshShapes, ShapeMatrixFollowsEveryChange) {
+  at::Engine engine;
+  at::GameObject& obj = engine.createObject("Shape");
+  auto& r = obj.addComponent<at::MeshRenderer>();
+  auto expect = [&](const char* step) {
+    at::Mat4 want = glm::translate(obj.transform().localToWorld(), r.center);
+    want = want * glm::mat4_cast(at::quatFromEuler(r.rotation));
+    want = glm::scale(want, r.size);
+    EXPECT_EQ(r.shapeMatrix(), want) << step;
+    EXPECT_EQ(r.shapeMatrix(), want) << step << ", asked again";
+  };
+  expect("as made");
+  r.rotation = {0, 90, 0};
+  expect("turned");
+  r.rotation = {10, 90, -30};
+  r.center = {0, 1, 0};
+  expect("turned again and raised");
+  obj.transform().setEulerAngles({0, 45, 0});
+  r.size = {2, 1, 3};
+  expect("object turned, shape resized");
+  r.rotation = {0, 0, 0};
+  expect("turned back");
+}
+
 TEST(Materials, InstanceCopiesLeaveTheSharedMaterialAlone) {
   at::Engine engine;
   auto paint = at::MaterialLibrary::current().get("Paint");
