@@ -31,6 +31,7 @@
 #include <ctime>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -440,8 +441,12 @@ void BM_GameFrameLevel(benchmark::State& state) {
     ctx.window->swap();
     glFinish();
   };
+  // The benchmark library may run this function more than once, a number of
+  // times that depends on how fast the first run was; only the first run of a
+  // level writes its picture, so that the picture does not depend on speed.
+  static std::set<int> pictured;
   std::string picture;
-  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG")) {
+  if (const char* out = std::getenv("AT_LEVEL_BENCH_PNG"); out && pictured.insert(number).second) {
     picture = out;
     if (auto at = picture.find("%d"); at != std::string::npos) picture.replace(at, 2, std::to_string(number));
   }
