@@ -642,6 +642,71 @@ void Renderer::Impl::drawDepthFirst(const DrawList& list, const View& view, cons
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+namespace {
+
+// The window-space box (clamped to the viewport) that holds every point a
+// local light can reach; split is false when a light's reach comes near
+// the eye, as then its box is the whole view.
+struct LitBox {
+  bool split = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+LitBox litScreenBox(const glm::mat4& viewProj, const glm::vec4* pos, const glm::vec4* color,
+                    const glm::vec4* dir, int count, const GLint* vp) {
+  LitBox box;
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  auto add = [&](glm::vec3 p) {
+    const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+    if (c.w < 0.05f) return false;
+    for (int k = 0; k < 2; ++k) {
+      lo[k] = std::min(lo[k], c[k] / c.w);
+      hi[k] = std::max(hi[k], c[k] / c.w);
+    }
+    return true;
+  };
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 p(pos[i]);
+    const float range = pos[i].w;
+    const float outer = color[i].w;  // cos of the half cone, -2 for a point light
+    if (outer > 0.2f && outer <= 1.0f) {
+      // A spot reaches no farther than range along its axis, inside its
+      // cone: the pyramid from the lamp to a square around the cone's end.
+      const glm::vec3 axis = glm::normalize(glm::vec3(dir[i]));
+      const glm::vec3 up = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+      const glm::vec3 u = glm::normalize(glm::cross(axis, up)), v = glm::cross(axis, u);
+      const float r = range * std::sqrt(1.0f - outer * outer) / outer;
+      const glm::vec3 end = p + axis * range;
+      if (!add(p) || !add(end + (u + v) * r) || !add(end + (u - v) * r) || !add(end - (u + v) * r) ||
+          !add(end - (u - v) * r))
+        return box;
+    } else {
+      for (int k = 0; k < 8; ++k)
+        if (!add(p + glm::vec3(k & 1 ? range : -range, k & 2 ? range : -range, k & 4 ? range : -range)))
+          return box;
+    }
+  }
+  box.split = true;
+  // Two pixels of margin for the rasteriser's rounding.
+  auto toWindow = [&](float ndc, int k, bool high) {
+    const float w = (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(vp[2 + k]);
+    const int px = high ? static_cast<int>(std::ceil(w)) + 2 : static_cast<int>(std::floor(w)) - 2;
+    return vp[k] + std::clamp(px, 0, vp[2 + k]);
+  };
+  if (count == 0) {
+    box.x0 = box.x1 = vp[0];
+    box.y0 = box.y1 = vp[1];
+    return box;
+  }
+  box.x0 = toWindow(lo[0], 0, false);
+  box.x1 = toWindow(hi[0], 0, true);
+  box.y0 = toWindow(lo[1], 1, false);
+  box.y1 = toWindow(hi[1], 1, true);
+  return box;
+}
+
+}  // namespace
+
 void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, const glm::mat4& viewProj) {
   if (transparentIdx.empty()) return;
   // Farthest first, so that nearer glass blends over what is behind it.
@@ -660,7 +725,34 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
   for (std::size_t i : transparentIdx)
     meshVariant[i] = materialVariant(list.meshes[i].material, hasHoles(list.meshes[i].material.texture)) |
                      viewVariant | meshLights[i];
-  drawMeshRuns(list, view, viewProj, transparentIdx, false);
+  // A big blended plane (the night level's water) reaches a light's range
+  // in one corner and goes through the lights in every pixel. Outside the
+  // screen box of all the lights' reach they add exactly nothing, so there
+  // the pass is drawn again with the variants that skip the lights.
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  const LitBox lit = litScreenBox(viewProj, lightPos, lightColor, lightDir, lightCount, vp);
+  if (!lit.split) {
+    drawMeshRuns(list, view, viewProj, transparentIdx, false);
+  } else {
+    if (lit.x1 > lit.x0 && lit.y1 > lit.y0) {
+      glScissor(lit.x0, lit.y0, lit.x1 - lit.x0, lit.y1 - lit.y0);
+      drawMeshRuns(list, view, viewProj, transparentIdx, false);
+    }
+    for (std::size_t i : transparentIdx) meshVariant[i] &= ~(3u << kLightsShift);
+    const int vx1 = vp[0] + vp[2], vy1 = vp[1] + vp[3];
+    // Below, above, then left and right of the lit box.
+    const int bands[4][4] = {{vp[0], vp[1], vx1, lit.y0},
+                             {vp[0], lit.y1, vx1, vy1},
+                             {vp[0], lit.y0, lit.x0, lit.y1},
+                             {lit.x1, lit.y0, vx1, lit.y1}};
+    for (const auto& b : bands) {
+      if (b[2] <= b[0] || b[3] <= b[1]) continue;
+      glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+      drawMeshRuns(list, view, viewProj, transparentIdx, false);
+    }
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
