@@ -15,6 +15,24 @@ namespace at::gfx::shaders {
   "}\n"                                                                          \
   "vec3 applyFog(vec3 col, float dist) { return mix(uFogColor, col, fogFactor(dist)); }\n"
 
+// The fog of programs built in variants: AT_FOG is the mode (0 off, 1 linear,
+// 2 exp, 3 exp2), so each variant holds only its own formula.
+#define AT_FOG_VARIANT_GLSL                                                                        \
+  "uniform vec4 uFog;\n" /* mode, start, end, density */                                           \
+  "uniform vec3 uFogColor;\n"                                                                      \
+  "vec3 fogged(vec3 col, float dist) {\n"                                                          \
+  "#if AT_FOG == 1\n"                                                                              \
+  "  return mix(uFogColor, col, clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));\n" \
+  "#elif AT_FOG == 2\n"                                                                            \
+  "  return mix(uFogColor, col, clamp(exp(-uFog.w * dist), 0.0, 1.0));\n"                          \
+  "#elif AT_FOG == 3\n"                                                                            \
+  "  float d = uFog.w * dist;\n"                                                                   \
+  "  return mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));\n"                                  \
+  "#else\n"                                                                                        \
+  "  return col;\n"                                                                                \
+  "#endif\n"                                                                                       \
+  "}\n"
+
 // The mesh program is built in variants, one for each combination of what
 // materials and views use (see Renderer.cpp): the software rasteriser works
 // every side of a branch, so code a pixel does not need must not be there.
@@ -88,22 +106,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightColor[8];  // rgb * intensity, cos of the outer cone (-2: point light)
 uniform vec4 uLightDir[8];    // xyz, cos of the inner cone
-uniform vec4 uFog;            // mode, start, end, density
-uniform vec3 uFogColor;
-out vec4 fragColor;
-
-vec3 fogged(vec3 col, float dist) {
-#if AT_FOG == 1
-  return mix(uFogColor, col, clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
-#elif AT_FOG == 2
-  return mix(uFogColor, col, clamp(exp(-uFog.w * dist), 0.0, 1.0));
-#elif AT_FOG == 3
-  float d = uFog.w * dist;
-  return mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));
-#else
-  return col;
-#endif
-}
+)" AT_FOG_VARIANT_GLSL R"(out vec4 fragColor;
 
 void main() {
 #ifdef AT_DEPTH_ONLY
@@ -415,22 +418,7 @@ in vec2 vCorner;
 flat in vec4 vColor;
 flat in float vShape;
 in float vDist;
-uniform vec4 uFog;  // mode, start, end, density
-uniform vec3 uFogColor;
-out vec4 fragColor;
-
-vec3 fogged(vec3 col, float dist) {
-#if AT_FOG == 1
-  return mix(uFogColor, col, clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0));
-#elif AT_FOG == 2
-  return mix(uFogColor, col, clamp(exp(-uFog.w * dist), 0.0, 1.0));
-#elif AT_FOG == 3
-  float d = uFog.w * dist;
-  return mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));
-#else
-  return col;
-#endif
-}
+)" AT_FOG_VARIANT_GLSL R"(out vec4 fragColor;
 
 void main() {
   vec2 p = vCorner;
