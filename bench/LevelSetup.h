@@ -6,9 +6,12 @@
 // level stays in play however long a benchmark runs.
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "app/App.h"
 #include "core/GameControllerNEW.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace bench {
@@ -44,6 +47,40 @@ class LevelInPlay {
  private:
   at::GameControllerNEW* controller_ = nullptr;
   long frames_ = 0;
+};
+
+// The game headless with a career level in play, for one benchmark function.
+// The log is quiet while it lives; when the level does not come into play the
+// benchmark is skipped with the reason and ok() is false.
+class HeadlessLevel {
+ public:
+  HeadlessLevel(benchmark::State& state, int number) : app_(quietHeadless(), "/proc/self/exe") {
+    if (std::string error = level_.open(app_, number); !error.empty())
+      state.SkipWithError(error.c_str());
+    else
+      ok_ = true;
+  }
+  ~HeadlessLevel() { at::log::setEcho(true); }
+  HeadlessLevel(const HeadlessLevel&) = delete;
+  HeadlessLevel& operator=(const HeadlessLevel&) = delete;
+
+  bool ok() const { return ok_; }
+  at::Engine& engine() { return app_.engine(); }
+  // Call once a frame, before it.
+  void keepInPlay() { level_.keepInPlay(); }
+
+ private:
+  // Runs before the game is made, so that its start-up says nothing.
+  static at::AppOptions quietHeadless() {
+    at::log::setEcho(false);
+    at::AppOptions o;
+    o.headless = true;
+    return o;
+  }
+
+  at::App app_;
+  LevelInPlay level_;
+  bool ok_ = false;
 };
 
 }  // namespace bench

@@ -16,16 +16,9 @@
 namespace {
 
 void BM_Level(benchmark::State& state) {
-  at::log::setEcho(false);
-  at::AppOptions o;
-  o.headless = true;
-  at::App app(o, "/proc/self/exe");
-  bench::LevelInPlay level;
-  if (std::string error = level.open(app, static_cast<int>(state.range(0))); !error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  at::Engine& engine = app.engine();
+  bench::HeadlessLevel level(state, static_cast<int>(state.range(0)));
+  if (!level.ok()) return;
+  at::Engine& engine = level.engine();
   const unsigned long epoch0 = engine.hierarchyEpoch();
   long frames = 0;
   const auto started = std::chrono::steady_clock::now();
@@ -38,7 +31,6 @@ void BM_Level(benchmark::State& state) {
   state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
   state.counters["hierarchy_changes"] = static_cast<double>(engine.hierarchyEpoch() - epoch0);
   state.counters["objects"] = static_cast<double>(engine.allObjects().size());
-  at::log::setEcho(true);
 }
 BENCHMARK(BM_Level)->Arg(3)->ArgName("level")->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

@@ -417,17 +417,10 @@ void BM_GameFrameLevel(benchmark::State& state) {
     state.SkipWithError(("no OpenGL display: " + ctx.error).c_str());
     return;
   }
-  at::log::setEcho(false);
-  at::AppOptions o;
-  o.headless = true;
-  at::App app(o, "/proc/self/exe");
-  bench::LevelInPlay level;
   const int number = static_cast<int>(state.range(0));
-  if (std::string error = level.open(app, number); !error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  at::Engine& engine = app.engine();
+  bench::HeadlessLevel level(state, number);
+  if (!level.ok()) return;
+  at::Engine& engine = level.engine();
   at::SceneExtractor extractor;
   DrawList list;
   const glm::ivec2 size{1280, 720};
@@ -492,7 +485,6 @@ void BM_GameFrameLevel(benchmark::State& state) {
   state.counters["culled"] = s.culled;
   state.counters["into_window"] = ctx.renderer->drewIntoWindow() ? 1 : 0;
   ctx.renderer->setQuality(at::gfx::RenderQuality::Standard);
-  at::log::setEcho(true);
 }
 BENCHMARK(BM_GameFrameLevel)
     ->Arg(3)
@@ -506,16 +498,9 @@ BENCHMARK(BM_GameFrameLevel)
 // per-frame walk from the engine's scene to the draw list), without drawing:
 // needs no display. Each measured extraction follows a whole engine frame.
 void BM_ExtractLevel(benchmark::State& state) {
-  at::log::setEcho(false);
-  at::AppOptions o;
-  o.headless = true;
-  at::App app(o, "/proc/self/exe");
-  bench::LevelInPlay level;
-  if (std::string error = level.open(app, static_cast<int>(state.range(0))); !error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  at::Engine& engine = app.engine();
+  bench::HeadlessLevel level(state, static_cast<int>(state.range(0)));
+  if (!level.ok()) return;
+  at::Engine& engine = level.engine();
   at::SceneExtractor extractor;
   DrawList list;
   const glm::ivec2 size{1280, 720};
@@ -528,7 +513,6 @@ void BM_ExtractLevel(benchmark::State& state) {
   }
   state.counters["meshes"] = static_cast<double>(list.meshes.size());
   state.counters["ui"] = static_cast<double>(list.ui.size());
-  at::log::setEcho(true);
 }
 BENCHMARK(BM_ExtractLevel)
     ->Arg(3)
@@ -543,18 +527,11 @@ BENCHMARK(BM_ExtractLevel)
 // interface pass does every frame: each one afresh (cached:0) or through the
 // kept layouts (cached:1). Needs no display.
 void BM_LayoutLevelTexts(benchmark::State& state) {
-  at::log::setEcho(false);
-  at::AppOptions o;
-  o.headless = true;
-  at::App app(o, "/proc/self/exe");
-  bench::LevelInPlay level;
-  if (std::string error = level.open(app, 3); !error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  bench::HeadlessLevel level(state, 3);
+  if (!level.ok()) return;
   at::SceneExtractor extractor;
   DrawList list;
-  extractor.extract(app.engine(), {1280, 720}, list);
+  extractor.extract(level.engine(), {1280, 720}, list);
   std::vector<UiText> texts;
   for (const UiElement& e : list.ui)
     if (const auto* t = std::get_if<UiText>(&e.item)) texts.push_back(*t);
@@ -572,7 +549,6 @@ void BM_LayoutLevelTexts(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(quads);
   state.counters["texts"] = static_cast<double>(texts.size());
-  at::log::setEcho(true);
 }
 BENCHMARK(BM_LayoutLevelTexts)->Arg(0)->Arg(1)->ArgName("cached")->Unit(benchmark::kMicrosecond);
 
