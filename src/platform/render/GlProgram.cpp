@@ -79,6 +79,13 @@ void Program::set(const char* n, const glm::mat4& m) {
   glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+std::string variantDefines(unsigned variant, std::span<const VariantFlag> flags) {
+  std::string defines;
+  for (const auto& [bit, name] : flags)
+    if (variant & bit) defines += std::string("#define ") + name + " 1\n";
+  return defines;
+}
+
 void setSceneUniforms(Program& p, const Fog& f, glm::vec3 cameraPos, const glm::mat4& viewProj) {
   p.set("uViewProj", viewProj);
   p.set("uCameraPos", cameraPos);

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace at::gfx {
@@ -32,6 +34,11 @@ class Program {
   GLuint id_ = 0;
   std::map<std::string, GLint, std::less<>> cache_;
 };
+
+// The "#define NAME 1" lines of a program built in variants: one for each
+// flag of `flags` that is set in `variant`.
+using VariantFlag = std::pair<unsigned, const char*>;
+std::string variantDefines(unsigned variant, std::span<const VariantFlag> flags);
 
 // Camera, projection and fog, the uniforms of every program drawn in a view.
 void setSceneUniforms(Program& p, const Fog& fog, glm::vec3 cameraPos, const glm::mat4& viewProj);

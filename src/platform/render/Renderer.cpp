@@ -173,8 +173,8 @@ struct Renderer::Impl {
   // slab, long walls), and those of them the depth pre-pass draws.
   std::vector<std::uint8_t> meshAroundEye;
   std::vector<std::size_t> depthFirstIdx;
-  std::vector<MeshId> meshDrawn;  // the mesh each instance is drawn with (see drawnMesh)
-  float viewHeightPx = 720;       // of the view being drawn
+  std::vector<MeshId> meshDrawn;            // the mesh each instance is drawn with (see drawnMesh)
+  GLint viewportPx[4] = {0, 0, 1280, 720};  // x, y, width, height of the view being drawn
   MeshId coarseMeshes[kPrimitiveCount][kRoundDetails] = {};
   std::vector<unsigned> meshVariant;
   int lightCount = 0;
@@ -513,13 +513,14 @@ MeshId Renderer::Impl::drawnMesh(const MeshInstance& m, const View& view, float 
   const float radius = (p == Primitive::Capsule ? 0.25f : 0.5f) * std::max({sx, sz, roundAlongY ? sy : 0.0f});
   float pixels = 0;
   if (view.camera.orthographic) {
-    pixels = radius * 0.5f * viewHeightPx / std::max(view.camera.orthographicSize, 1e-6f);
+    pixels =
+        radius * 0.5f * static_cast<float>(viewportPx[3]) / std::max(view.camera.orthographicSize, 1e-6f);
   } else {
     // Measured at its nearest point, as the largest it can look.
     const float nearest = depth - boundRadius;
     if (nearest <= view.camera.nearClip) return m.mesh;
-    pixels =
-        radius * 0.5f * viewHeightPx / (nearest * std::tan(glm::radians(view.camera.fieldOfView) * 0.5f));
+    pixels = radius * 0.5f * static_cast<float>(viewportPx[3]) /
+             (nearest * std::tan(glm::radians(view.camera.fieldOfView) * 0.5f));
   }
   const int detail = roundDetailFor(pixels);
   return detail > 0 ? coarseMeshes[m.mesh][detail] : m.mesh;
@@ -530,11 +531,10 @@ Program& Renderer::Impl::meshProgram(unsigned variant) {
   if (it != meshPrograms.end()) return it->second;
   std::string defines = "#define AT_LIGHTS " + std::to_string(bucketLights(variantLights(variant))) +
                         "\n#define AT_FOG " + std::to_string((variant >> kFogShift) & 3u) + "\n";
-  const std::pair<unsigned, const char*> flags[] = {
+  static constexpr VariantFlag kFlags[] = {
       {kTextured, "AT_TEXTURED"}, {kMud, "AT_MUD"},       {kPaint, "AT_PAINT"},         {kUnlit, "AT_UNLIT"},
       {kOutline, "AT_OUTLINE"},   {kCutout, "AT_CUTOUT"}, {kDepthOnly, "AT_DEPTH_ONLY"}};
-  for (const auto& [bit, name] : flags)
-    if (variant & bit) defines += std::string("#define ") + name + " 1\n";
+  defines += variantDefines(variant, kFlags);
   Program& p = meshPrograms[variant];
   p.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines.c_str());
   p.use();
@@ -729,8 +729,7 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
   // in one corner and goes through the lights in every pixel. Outside the
   // screen box of all the lights' reach they add exactly nothing, so there
   // the pass is drawn again with the variants that skip the lights.
-  GLint vp[4];
-  glGetIntegerv(GL_VIEWPORT, vp);
+  const GLint* vp = viewportPx;
   const LitBox lit = litScreenBox(viewProj, lightPos, lightColor, lightDir, lightCount, vp);
   if (!lit.split) {
     drawMeshRuns(list, view, viewProj, transparentIdx, false);
@@ -739,7 +738,7 @@ void Renderer::Impl::drawBlendedMeshes(const DrawList& list, const View& view, c
       glScissor(lit.x0, lit.y0, lit.x1 - lit.x0, lit.y1 - lit.y0);
       drawMeshRuns(list, view, viewProj, transparentIdx, false);
     }
-    for (std::size_t i : transparentIdx) meshVariant[i] &= ~(3u << kLightsShift);
+    for (std::size_t i : transparentIdx) meshVariant[i] &= ~kLightsMask;
     const int vx1 = vp[0] + vp[2], vy1 = vp[1] + vp[3];
     // Below, above, then left and right of the lit box.
     const int bands[4][4] = {{vp[0], vp[1], vx1, lit.y0},
@@ -840,6 +839,7 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
+  viewportPx[0] = x, viewportPx[1] = y, viewportPx[2] = w, viewportPx[3] = h;
   glDepthMask(GL_TRUE);
   if (view.clear == ClearMode::SolidColor) {
     glClearColor(view.clearColor.x, view.clearColor.y, view.clearColor.z, 1.0f);
@@ -850,7 +850,6 @@ void Renderer::Impl::renderView(const DrawList& list, const View& view, GLuint f
   done(RenderPass::Clear);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const glm::mat4 viewProj = view.camera.projection(aspect) * view.camera.view();
-  viewHeightPx = static_cast<float>(h);
   // The sky goes after the opaque meshes: the depth test then spares it
   // every pixel they already cover.
   prepareMeshes(list, view, viewProj);

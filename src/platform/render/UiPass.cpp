@@ -125,14 +125,12 @@ unsigned UiPass::variantOf(const UiQuad& q, bool fromTarget) {
 Program& UiPass::program(unsigned variant) {
   auto it = programs_.find(variant);
   if (it != programs_.end()) return it->second;
-  static constexpr std::pair<unsigned, const char*> kDefines[] = {
+  static constexpr VariantFlag kDefines[] = {
       {kTextured, "AT_UI_TEXTURED"}, {kTarget, "AT_UI_TARGET"},          {kRounded, "AT_UI_ROUNDED"},
       {kEllipse, "AT_UI_ELLIPSE"},   {kTriangle, "AT_UI_TRIANGLE"},      {kField, "AT_UI_FIELD"},
       {kBorder, "AT_UI_BORDER"},     {kFillLinear, "AT_UI_FILL_LINEAR"}, {kFillRadial, "AT_UI_FILL_RADIAL"},
       {kText, "AT_UI_TEXT"}};
-  std::string defines;
-  for (const auto& [bit, name] : kDefines)
-    if (variant & bit) defines += std::string("#define ") + name + " 1\n";
+  const std::string defines = variantDefines(variant, kDefines);
   Program p;
   p.build(("interface " + std::to_string(variant)).c_str(), shaders::kUiVertex, shaders::kUiFragment,
           defines.c_str());
