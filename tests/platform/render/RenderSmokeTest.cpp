@@ -43,12 +43,7 @@ View frontView() {
 DrawList testScene() {
   DrawList d;
   d.views.push_back(frontView());
-  MeshInstance ground;
-  ground.mesh = primitiveMesh(Primitive::Plane);
-  ground.world = glm::scale(glm::mat4(1.0f), {60, 1, 60});
-  ground.material.texture = TextureKind::Grass;
-  ground.material.textureScale = {12, 12};
-  d.meshes.push_back(ground);
+  d.meshes.push_back(testing::grassField());
   d.meshes.push_back(box({0, 1, 0}, {0.9f, 0.05f, 0.05f, 1}, {2, 2, 2}));
   d.shadows.push_back({{0, 0, 0}, {0, 0, 1}, {3, 3}, 0.6f});
   return d;
@@ -93,9 +88,7 @@ TEST_F(GlTest, BlobShadowDarkensTheGroundUnderIt) {
   v.camera.position = {0, 10, 0};
   v.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
   d.views.push_back(v);
-  MeshInstance ground;
-  ground.mesh = primitiveMesh(Primitive::Plane);
-  ground.world = glm::scale(glm::mat4(1.0f), {40, 1, 40});
+  MeshInstance ground = testing::groundPlane(40);
   ground.material.unlit = true;
   d.meshes.push_back(ground);
   d.shadows.push_back({{0, 0, 0}, {0, 0, 1}, {2, 4}, 0.6f});
@@ -117,10 +110,7 @@ TEST_F(GlTest, SpotLightLightsAPoolOnTheGround) {
   d.views.push_back(v);
   d.sun.intensity = 0;
   d.ambient = {0.05f, 0.05f, 0.05f, 1};
-  MeshInstance ground;
-  ground.mesh = primitiveMesh(Primitive::Plane);
-  ground.world = glm::scale(glm::mat4(1.0f), {40, 1, 40});
-  d.meshes.push_back(ground);
+  d.meshes.push_back(testing::groundPlane(40));
   d.lights.push_back({{0, 3, 0}, {0, -1, 0}, {1, 1, 1, 1}, 2.0f, 10.0f, 40.0f});
   renderer().render(d, kSize);
   const Image img = renderer().capture();

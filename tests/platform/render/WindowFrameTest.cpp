@@ -32,12 +32,7 @@ View cameraView(ClearMode clear, Rect viewport = {0, 0, 1, 1}) {
 DrawList scene(ClearMode clear, Rect viewport = {0, 0, 1, 1}) {
   DrawList d;
   d.views.push_back(cameraView(clear, viewport));
-  MeshInstance ground;
-  ground.mesh = primitiveMesh(Primitive::Plane);
-  ground.world = glm::scale(glm::mat4(1.0f), {60, 1, 60});
-  ground.material.texture = TextureKind::Grass;
-  ground.material.textureScale = {12, 12};
-  d.meshes.push_back(ground);
+  d.meshes.push_back(testing::grassField());
   MeshInstance box;
   box.mesh = primitiveMesh(Primitive::Box);
   box.world =
